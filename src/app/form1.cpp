@@ -1,0 +1,137 @@
+#include "app/form1.h"
+
+#include "about/form2.h"
+#include "app/number_text.h"
+#include "app/trap.h"
+#include "bohr/bohr.h"
+#include "distributions/analog.h"
+#include "distributions/curves.h"
+#include "distributions/graph_file.h"
+#include "distributions/planck.h"
+#include "distributions/products.h"
+#include "doe/criterion_plot.h"
+#include "doe/run_plan.h"
+#include "plot/grids.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+Form1::Form1(QWidget *parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Vornik5"));
+    // A compact interface font, so that every caption fits the fixed layout.
+    QFont small(QStringLiteral("DejaVu Sans Condensed"));
+    small.setPixelSize(11);
+    setFont(small);
+    setGeometry(11, 30, 574, 442);
+    buildLayout();
+    startUp();
+    connectCommands();
+}
+
+Form1::~Form1() = default;
+
+void Form1::startUp() {
+    Option8->setChecked(true);
+    Option1->setChecked(true);
+
+    mainOffsetY = 12;
+    smallOffsetY = 5;
+
+    phys.pi = 3.141592654;
+    phys.h = 6.6262e-34;
+    phys.hBar = 1.055e-34;
+    phys.c = Real(1e8) * Real(3);
+    phys.rydberg = Real(1e7) * Real(1.09677);
+    phys.electronMass = Real(1e-31) * Real(9.11);
+    phys.coulombE2 = 2.304e-28;
+    phys.kB = 1.3807e-23;
+    phys.sigmaSB = 5.67e-8;
+    m0 = 1.67e-27;
+
+    drawMainGrid(*this);
+    drawSmallGrid(*this);
+
+    Text1->setText(formatInt(20000));
+    Text2->setText(formatInt(1));
+    Text3->setText(formatInt(100));
+    Text4->setText(formatReal(0.5));
+    Text5->setText(formatReal(m0));
+    Text6->setText(formatInt(3));
+    Text9->setText(formatInt(-8));
+    Text12->setText(formatInt(1));
+    Text16->setText(formatReal(0.5));
+    Text39->setText(formatInt(40));
+    Text40->setText(formatInt(5000));
+    Text41->setText(formatReal(4.626e-50));
+    Text42->setText(formatInt(3));
+    Text43->setText(formatReal(4.8e-11));
+    Text44->setText(formatInt(5700));
+    for (QLineEdit *interval : {Text45, Text46, Text47, Text48})
+        interval->setText(formatInt(10));
+}
+
+void Form1::redrawLastPlot() {
+    mainOffsetY = Real(VScroll1->value()) / Real(10);
+    switch (lastPlot) {
+    case kPlanckPlot:
+        planckCommand(*this);
+        break;
+    case kPlanPlot:
+        runPlan(*this);
+        break;
+    case kAnalogPlot:
+        analogCommand(*this);
+        break;
+    case kBoltzmannPlot:
+        boltzmannCommand(*this);
+        break;
+    case kMaxwellPlot:
+        maxwellCommand(*this);
+        break;
+    case kNormalPlot:
+        normalCommand(*this);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+void clearMainPlot(Form1 &f) {
+    runTrapped(&f, kInputError, [&] {
+        f.Picture1->clear();
+        drawMainGrid(f);
+    });
+}
+} // namespace
+
+void Form1::connectCommands() {
+    auto on = [this](QPushButton *button, void (*command)(Form1 &)) {
+        connect(button, &QPushButton::clicked, this, [this, command] { command(*this); });
+    };
+    on(Command1, planckCommand);
+    on(Command2, runPlan);
+    on(Command3, normalProductCommand);
+    on(Command4, analogCommand);
+    on(Command5, clearMainPlot);
+    on(Command6, loadGraphCommand);
+    on(Command7, boltzmannCommand);
+    on(Command8, maxwellCommand);
+    on(Command9, normalCommand);
+    on(Command10, maxwellProductCommand);
+    on(Command11, rayleighCommand);
+    on(Command12, bohrCommand);
+    on(Command13, hvBoltzmannCommand);
+    on(Command14, showAbout);
+    connect(Command16, &QPushButton::clicked, this, &QWidget::close);
+
+    connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::redrawLastPlot);
+    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { smallOffsetChanged(*this); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { errorScaleChanged(*this); });
+    for (QRadioButton *factor : {Option5, Option6, Option10, Option11})
+        connect(factor, &QRadioButton::clicked, this, [this] { factorChosen(*this); });
+}

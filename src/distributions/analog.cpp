@@ -1,0 +1,5 @@
+#include "distributions/analog.h"
+
+#include "app/form1.h"
+
+void analogCommand(Form1 &) {}

@@ -1,0 +1,5 @@
+#include "distributions/planck.h"
+
+#include "app/form1.h"
+
+void planckCommand(Form1 &) {}

@@ -1,0 +1,5 @@
+#pragma once
+
+class Form1;
+
+void planckCommand(Form1 &f);

@@ -1,0 +1,5 @@
+#pragma once
+
+class Form1;
+
+void runPlan(Form1 &f);

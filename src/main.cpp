@@ -1,0 +1,11 @@
+#include "app/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    Form1 *form = new Form1;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,182 @@
+#include "plot/plot_surface.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Pixel coordinates beyond this are far outside any image; lines are clipped before they are
+// rasterised, so the bound only keeps the arithmetic in range.
+constexpr double kFar = 1e9;
+} // namespace
+
+PlotSurface::PlotSurface(const QString &name, QSize drawingSize, QWidget *parent)
+    : QFrame(parent), image_(drawingSize, QImage::Format_RGB32) {
+    setObjectName(name);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    setAttribute(Qt::WA_StaticContents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image_.fill(Qt::white);
+    bits_ = image_.bits();
+    stride_ = image_.bytesPerLine();
+}
+
+void PlotSurface::setScale(float left, float top, float right, float bottom) {
+    left_ = left;
+    top_ = top;
+    right_ = right;
+    bottom_ = bottom;
+    // The corners map onto the centres of the edge pixels, so lines on the borders stay visible.
+    sx_ = right_ != left_ ? (image_.width() - 1) / (right_ - left_) : 0.0;
+    sy_ = bottom_ != top_ ? (image_.height() - 1) / (bottom_ - top_) : 0.0;
+    emit scaleSet(left, top, right, bottom);
+}
+
+void PlotSurface::clear() {
+    image_.fill(Qt::white);
+    textPos_ = QPointF(0, 0);
+    markDirty(image_.rect());
+    emit cleared();
+}
+
+void PlotSurface::plotPoint(float x, float y, QColor colour) {
+    const QPointF p = toPixel(x, y);
+    const double fx = std::floor(p.x() + 0.5), fy = std::floor(p.y() + 0.5);
+    if (fx >= 0 && fy >= 0 && fx < image_.width() && fy < image_.height()) {
+        setPixel(int(fx), int(fy), colour.rgb());
+        markDirty(QRect(int(fx), int(fy), 1, 1));
+    }
+    emit pointPlotted(QPointF(x, y), colour);
+}
+
+void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour) {
+    emit lineDrawn(QPointF(x1, y1), QPointF(x2, y2), colour);
+    QPointF a = toPixel(x1, y1), b = toPixel(x2, y2);
+    // Liang-Barsky clipping against the image, widened by half a pixel.
+    const double lo[2] = {-0.5, -0.5};
+    const double hi[2] = {image_.width() - 0.5, image_.height() - 0.5};
+    double t0 = 0, t1 = 1;
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+    const double s[2] = {a.x(), a.y()};
+    for (int k = 0; k < 2; ++k) {
+        if (!std::isfinite(s[k]) || !std::isfinite(d[k]) || std::abs(s[k]) > kFar || std::abs(d[k]) > kFar)
+            return;
+        if (d[k] == 0) {
+            if (s[k] < lo[k] || s[k] > hi[k])
+                return;
+            continue;
+        }
+        double ta = (lo[k] - s[k]) / d[k], tb = (hi[k] - s[k]) / d[k];
+        if (ta > tb)
+            std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1)
+            return;
+    }
+    int px = int(std::floor(s[0] + t0 * d[0] + 0.5)), py = int(std::floor(s[1] + t0 * d[1] + 0.5));
+    const int qx = int(std::floor(s[0] + t1 * d[0] + 0.5)), qy = int(std::floor(s[1] + t1 * d[1] + 0.5));
+    markDirty(QRect(QPoint(std::min(px, qx), std::min(py, qy)), QPoint(std::max(px, qx), std::max(py, qy))));
+    // Bresenham, end pixel included.
+    const QRgb rgb = colour.rgb();
+    const int dx = std::abs(qx - px), dy = -std::abs(qy - py);
+    const int stepX = px < qx ? 1 : -1, stepY = py < qy ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        setPixel(px, py, rgb);
+        if (px == qx && py == qy)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            px += stepX;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            py += stepY;
+        }
+    }
+}
+
+void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
+    emit circleDrawn(QPointF(x, y), radius, colour);
+    const QPointF c = toPixel(x, y);
+    const double r = std::abs(radius * sx_);
+    if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(r))
+        return;
+    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    if (!box.intersects(QRectF(-1, -1, image_.width() + 2, image_.height() + 2)))
+        return;
+    const int cx = int(std::floor(c.x() + 0.5)), cy = int(std::floor(c.y() + 0.5));
+    const int ri = int(std::floor(r + 0.5));
+    const QRgb rgb = colour.rgb();
+    if (ri > 4096) { // a huge circle crossing the image: let the painter clip it
+        QPainter painter(&image_);
+        painter.setPen(colour);
+        painter.drawEllipse(c, r, r);
+    } else {
+        // Midpoint circle.
+        int px = ri, py = 0, err = 1 - ri;
+        while (px >= py) {
+            const int xs[8] = {px, py, -py, -px, -px, -py, py, px};
+            const int ys[8] = {py, px, px, py, -py, -px, -px, -py};
+            for (int k = 0; k < 8; ++k)
+                setPixel(cx + xs[k], cy + ys[k], rgb);
+            ++py;
+            if (err < 0) {
+                err += 2 * py + 1;
+            } else {
+                --px;
+                err += 2 * (py - px) + 1;
+            }
+        }
+    }
+    markDirty(box.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void PlotSurface::setTextPosition(float x, float y) { textPos_ = QPointF(x, y); }
+
+void PlotSurface::printText(const QString &text) {
+    emit textPrinted(textPos_, text);
+    const QPointF p = toPixel(textPos_.x(), textPos_.y());
+    const QFontMetrics metrics(font());
+    if (std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) < kFar && std::abs(p.y()) < kFar) {
+        QPainter painter(&image_);
+        painter.setFont(font());
+        painter.setPen(QColor(0, 0, 0));
+        const QPoint topLeft(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
+        const QRect bounds(topLeft, QSize(metrics.horizontalAdvance(text) + 1, metrics.height()));
+        if (bounds.intersects(image_.rect())) {
+            painter.drawText(topLeft + QPoint(0, metrics.ascent()), text);
+            markDirty(bounds);
+        }
+    }
+    // The next line: back to the left edge, one text line lower.
+    const double lineUnits = sy_ != 0 ? metrics.height() / sy_ : 0.0;
+    textPos_ = QPointF(left_, textPos_.y() + lineUnits);
+}
+
+void PlotSurface::markDirty(const QRect &pixels) {
+    dirty_ |= pixels.intersected(image_.rect());
+    if (!flushPosted_ && !dirty_.isEmpty()) {
+        flushPosted_ = true;
+        QMetaObject::invokeMethod(this, &PlotSurface::flushDirty, Qt::QueuedConnection);
+    }
+}
+
+void PlotSurface::flushDirty() {
+    flushPosted_ = false;
+    update(dirty_.translated(contentsRect().topLeft()));
+    dirty_ = QRect();
+}
+
+void PlotSurface::paintEvent(QPaintEvent *event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QRect target = event->rect().intersected(area);
+    painter.drawImage(target, image_, target.translated(-area.topLeft()));
+}

@@ -1,0 +1,60 @@
+// A drawing surface with a persistent image and user coordinates. Each operation draws straight
+// into the image, marks the touched pixels dirty and reports itself, in user coordinates, through
+// its signal; repaints are coalesced and paint only the dirty part from the image.
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+
+class PlotSurface : public QFrame {
+    Q_OBJECT
+  public:
+    // `drawingSize` is the size of the image, inside the frame's sunken border.
+    PlotSurface(const QString &name, QSize drawingSize, QWidget *parent = nullptr);
+
+    void setScale(float left, float top, float right, float bottom);
+    void clear();
+    void drawLine(float x1, float y1, float x2, float y2, QColor colour);
+    void drawCircle(float x, float y, float radius, QColor colour);
+    void plotPoint(float x, float y, QColor colour);
+    void setTextPosition(float x, float y);
+    void printText(const QString &text);
+
+    const QImage &image() const { return image_; }
+    QPointF textPosition() const { return textPos_; }
+    // The user coordinates of the drawing area's corners, as set by setScale.
+    QRectF scale() const { return QRectF(QPointF(left_, top_), QPointF(right_, bottom_)); }
+    // Pixel column and row of a user point (may lie outside the image).
+    QPointF toPixel(double x, double y) const { return {(x - left_) * sx_, (y - top_) * sy_}; }
+
+  signals:
+    void scaleSet(double left, double top, double right, double bottom);
+    void cleared();
+    void lineDrawn(QPointF from, QPointF to, QColor colour);
+    void circleDrawn(QPointF centre, double radius, QColor colour);
+    void pointPlotted(QPointF at, QColor colour);
+    void textPrinted(QPointF at, QString text);
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    void markDirty(const QRect &pixels);
+    void flushDirty();
+    void setPixel(int px, int py, QRgb rgb) {
+        if (unsigned(px) < unsigned(image_.width()) && unsigned(py) < unsigned(image_.height()))
+            reinterpret_cast<QRgb *>(bits_ + py * stride_)[px] = rgb;
+    }
+
+    QImage image_;
+    uchar *bits_ = nullptr;
+    qsizetype stride_ = 0;
+    double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
+    double sx_ = 1, sy_ = 1; // pixels per user unit, signed
+    QPointF textPos_;
+    QRect dirty_;
+    bool flushPosted_ = false;
+};
