@@ -23,7 +23,8 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vornik5"));
     // A compact interface font, so that every caption fits the fixed layout.
-    QFont small(QStringLiteral("DejaVu Sans Condensed"));
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setStretch(QFont::Condensed);
     small.setPixelSize(11);
     setFont(small);
     setGeometry(11, 30, 574, 442);

@@ -1,18 +1,43 @@
 // The fixed layout of the main window. Positions and sizes are in 1/1440 inch, 15 to a pixel.
 #include "app/form1.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
 namespace {
 
-int px(int twips) { return (twips + 7) / 15; }
-QRect rectOf(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+int px(int twips) {
+    return (twips + 7) / 15;
+}
+QRect rectOf(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+// Option buttons and check boxes as narrow as 495 units (33 pixels) must still show "k1":
+// a tighter gap between the indicator and the caption.
+class CompactStyle : public QProxyStyle {
+  public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
+        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing) return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle *compactStyle() {
+    static CompactStyle *style = [] {
+        auto *s = new CompactStyle;
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
+}
 
 template <typename W> W *place(W *w, const char *name, QRect geometry) {
     w->setObjectName(QString::fromLatin1(name));
@@ -24,7 +49,8 @@ class Builder {
   public:
     explicit Builder(QWidget *root) : root_(root) {}
 
-    QLabel *label(const char *name, int l, int t, int w, int h, const QString &caption, QWidget *in = nullptr) {
+    QLabel *label(const char *name, int l, int t, int w, int h, const QString &caption,
+                  QWidget *in = nullptr) {
         auto *label = place(new QLabel(caption, in ? in : root_), name, rectOf(l, t, w, h));
         label->setTextFormat(Qt::PlainText);
         return label;
@@ -36,15 +62,21 @@ class Builder {
         return place(new QPushButton(caption, root_), name, rectOf(l, t, w, h));
     }
     QCheckBox *check(const char *name, int l, int t, int w, int h, const QString &caption) {
-        return place(new QCheckBox(caption, root_), name, rectOf(l, t, w, h));
+        auto *box = place(new QCheckBox(caption, root_), name, rectOf(l, t, w, h));
+        box->setStyle(compactStyle());
+        return box;
     }
     QGroupBox *frame(const char *name, int l, int t, int w, int h, const QString &caption) {
         return place(new QGroupBox(caption, root_), name, rectOf(l, t, w, h));
     }
-    QRadioButton *option(QGroupBox *frame, const char *name, int l, int t, int w, int h, const QString &caption) {
-        return place(new QRadioButton(caption, frame), name, rectOf(l, t, w, h));
+    QRadioButton *option(QGroupBox *frame, const char *name, int l, int t, int w, int h,
+                         const QString &caption) {
+        auto *button = place(new QRadioButton(caption, frame), name, rectOf(l, t, w, h));
+        button->setStyle(compactStyle());
+        return button;
     }
-    QScrollBar *scroll(const char *name, Qt::Orientation o, int l, int t, int w, int h, int min, int max, int value) {
+    QScrollBar *scroll(const char *name, Qt::Orientation o, int l, int t, int w, int h, int min, int max,
+                       int value) {
         auto *bar = place(new QScrollBar(o, root_), name, rectOf(l, t, w, h));
         bar->setRange(min, max);
         bar->setValue(value);
@@ -141,7 +173,8 @@ void Form1::buildLayout() {
     ui.label("Label30", 600, 6000, 855, 255, QStringLiteral("Из файла"));
     ui.label("Label60", 600, 6240, 1575, 255, QStringLiteral("Y(u)=k1+k2*k3+k4^2"));
     ui.label("Label80", 600, 6480, 2535, 255, QStringLiteral("Y(u)= k1 * v^k2 / exp( k3 * v / k4)"));
-    Command4 = ui.button("Command4", 1440, 5760, 2895, 255, QStringLiteral("построить график по k1,k2,k3,k4"));
+    Command4 =
+        ui.button("Command4", 1440, 5760, 2895, 255, QStringLiteral("построить график по k1,k2,k3,k4"));
     Check2 = ui.check("Check2", 3240, 6480, 1815, 195, QStringLiteral("с -1 в знаменателе"));
     Frame5 = ui.frame("Frame5", 0, 6840, 2295, 1215, QStringLiteral("план эксперимента"));
     Option12 = ui.option(Frame5, "Option12", 60, 240, 2055, 195, QStringLiteral("ортогональный"));

@@ -17,7 +17,9 @@ Int32 parseInt32(const QString &text);
 QString formatReal(Real x);
 QString formatReal32(float x);
 QString formatInt(int64_t n);
-template <typename I> QString formatInt(CheckedInt<I> n) { return formatInt(int64_t(n.value())); }
+template <typename I> QString formatInt(CheckedInt<I> n) {
+    return formatInt(int64_t(n.value()));
+}
 
 // A number written on a plot: one blank before it unless it is negative, one blank after it.
 QString plotNumber(Real x);

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
-void raiseRuntimeError(const char *what) { throw RuntimeError(what); }
+void raiseRuntimeError(const char *what) {
+    throw RuntimeError(what);
+}
 
 double strtodC(const char *text) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
@@ -14,9 +16,10 @@ double strtodC(const char *text) {
 Real pow(Real base, Real exponent) {
     const double b = base.value();
     const double e = exponent.value();
-    if (b == 0.0 && e < 0.0)
-        raiseRuntimeError("division by zero");
+    if (b == 0.0 && e < 0.0) raiseRuntimeError("division by zero");
     return Real::checked(std::pow(b, e));
 }
 
-Real sqrt(Real x) { return Real::checked(std::sqrt(x.value())); }
+Real sqrt(Real x) {
+    return Real::checked(std::sqrt(x.value()));
+}

@@ -63,10 +63,14 @@ Real pow(Real base, Real exponent);
 Real sqrt(Real x);
 
 // Fix: truncation toward zero (Fix(-0.7) is -0, written "0").
-inline Real fix(Real x) { return Real(std::trunc(x.value())); }
+inline Real fix(Real x) {
+    return Real(std::trunc(x.value()));
+}
 
 // Rounds to the nearest whole number, a half to the even neighbour (0.5 -> 0, 1.5 -> 2, 2.5 -> 2).
-inline double roundHalfEven(double x) { return std::nearbyint(x); }
+inline double roundHalfEven(double x) {
+    return std::nearbyint(x);
+}
 
 // A 16-bit or 32-bit signed counter whose arithmetic and conversions check its range.
 template <typename T> class CheckedInt {
@@ -107,8 +111,12 @@ template <typename T> class CheckedInt {
 using Int16 = CheckedInt<int16_t>;
 using Int32 = CheckedInt<int32_t>;
 
-inline Int16 toInt16(Real x) { return Int16::fromReal(x); }
-inline Int32 toInt32(Real x) { return Int32::fromReal(x); }
+inline Int16 toInt16(Real x) {
+    return Int16::fromReal(x);
+}
+inline Int32 toInt32(Real x) {
+    return Int32::fromReal(x);
+}
 
 // Narrows a plot coordinate to a 32-bit real; a value beyond its range is an overflow.
 inline float toSingle(Real x) {

@@ -59,26 +59,41 @@ void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour
     const double lo[2] = {-0.5, -0.5};
     const double hi[2] = {image_.width() - 0.5, image_.height() - 0.5};
     double t0 = 0, t1 = 1;
+    double bound0[2] = {NAN, NAN}, bound1[2] = {NAN, NAN}; // the edge a clipped end lies on
     const double d[2] = {b.x() - a.x(), b.y() - a.y()};
     const double s[2] = {a.x(), a.y()};
     for (int k = 0; k < 2; ++k) {
-        if (!std::isfinite(s[k]) || !std::isfinite(d[k]) || std::abs(s[k]) > kFar || std::abs(d[k]) > kFar)
-            return;
+        if (!std::isfinite(s[k]) || !std::isfinite(d[k])) return;
         if (d[k] == 0) {
-            if (s[k] < lo[k] || s[k] > hi[k])
-                return;
+            if (s[k] < lo[k] || s[k] > hi[k]) return;
             continue;
         }
         double ta = (lo[k] - s[k]) / d[k], tb = (hi[k] - s[k]) / d[k];
-        if (ta > tb)
+        double ea = lo[k], eb = hi[k];
+        if (ta > tb) {
             std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1)
-            return;
+            std::swap(ea, eb);
+        }
+        if (ta > t0) {
+            t0 = ta;
+            bound0[0] = bound0[1] = NAN;
+            bound0[k] = ea;
+        }
+        if (tb < t1) {
+            t1 = tb;
+            bound1[0] = bound1[1] = NAN;
+            bound1[k] = eb;
+        }
+        if (t0 > t1) return;
     }
-    int px = int(std::floor(s[0] + t0 * d[0] + 0.5)), py = int(std::floor(s[1] + t0 * d[1] + 0.5));
-    const int qx = int(std::floor(s[0] + t1 * d[0] + 0.5)), qy = int(std::floor(s[1] + t1 * d[1] + 0.5));
+    // A clipped end takes its edge exactly: s + t * d would cancel badly for far-away ends.
+    auto pixelAt = [&](double t, const double *bound, int k) {
+        const double v = std::isnan(bound[k]) ? s[k] + t * d[k] : bound[k];
+        const int limit = k == 0 ? image_.width() - 1 : image_.height() - 1;
+        return std::clamp(int(std::floor(v + 0.5)), 0, limit);
+    };
+    int px = pixelAt(t0, bound0, 0), py = pixelAt(t0, bound0, 1);
+    const int qx = pixelAt(t1, bound1, 0), qy = pixelAt(t1, bound1, 1);
     markDirty(QRect(QPoint(std::min(px, qx), std::min(py, qy)), QPoint(std::max(px, qx), std::max(py, qy))));
     // Bresenham, end pixel included.
     const QRgb rgb = colour.rgb();
@@ -87,8 +102,7 @@ void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour
     int err = dx + dy;
     for (;;) {
         setPixel(px, py, rgb);
-        if (px == qx && py == qy)
-            break;
+        if (px == qx && py == qy) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -105,11 +119,9 @@ void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
     emit circleDrawn(QPointF(x, y), radius, colour);
     const QPointF c = toPixel(x, y);
     const double r = std::abs(radius * sx_);
-    if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(r))
-        return;
+    if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(r)) return;
     const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    if (!box.intersects(QRectF(-1, -1, image_.width() + 2, image_.height() + 2)))
-        return;
+    if (!box.intersects(QRectF(-1, -1, image_.width() + 2, image_.height() + 2))) return;
     const int cx = int(std::floor(c.x() + 0.5)), cy = int(std::floor(c.y() + 0.5));
     const int ri = int(std::floor(r + 0.5));
     const QRgb rgb = colour.rgb();
@@ -137,7 +149,9 @@ void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
     markDirty(box.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-void PlotSurface::setTextPosition(float x, float y) { textPos_ = QPointF(x, y); }
+void PlotSurface::setTextPosition(float x, float y) {
+    textPos_ = QPointF(x, y);
+}
 
 void PlotSurface::printText(const QString &text) {
     emit textPrinted(textPos_, text);

@@ -15,8 +15,7 @@ MessageCatcher::MessageCatcher() {
 
 void MessageCatcher::poll() {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box)
-        return;
+    if (!box) return;
     boxes.push_back({box->windowTitle(), box->text(), int(box->buttons().size())});
     if (QAbstractButton *ok = box->button(QMessageBox::Ok))
         ok->click();
@@ -32,12 +31,16 @@ QStringList MessageCatcher::texts() const {
 }
 
 PlotRecorder::PlotRecorder(PlotSurface *s) {
-    connect(s, &PlotSurface::scaleSet, this,
-            [this](double l, double t, double r, double b) { scales.push_back(QRectF(QPointF(l, t), QPointF(r, b))); });
+    connect(s, &PlotSurface::scaleSet, this, [this](double l, double t, double r, double b) {
+        scales.push_back(QRectF(QPointF(l, t), QPointF(r, b)));
+    });
     connect(s, &PlotSurface::cleared, this, [this] { ++clears; });
-    connect(s, &PlotSurface::lineDrawn, this, [this](QPointF a, QPointF b, QColor c) { lines.push_back({a, b, c}); });
-    connect(s, &PlotSurface::circleDrawn, this,
-            [this](QPointF c, double r, QColor col) { circles.push_back({c, r, col}); });
+    connect(s, &PlotSurface::lineDrawn, this, [this](QPointF a, QPointF b, QColor c) {
+        lines.push_back({a, b, c});
+    });
+    connect(s, &PlotSurface::circleDrawn, this, [this](QPointF c, double r, QColor col) {
+        circles.push_back({c, r, col});
+    });
     connect(s, &PlotSurface::pointPlotted, this, [this](QPointF p, QColor c) { points.push_back({p, c}); });
     connect(s, &PlotSurface::textPrinted, this, [this](QPointF p, QString t) { texts.push_back({p, t}); });
 }
@@ -51,7 +54,9 @@ void PlotRecorder::reset() {
     texts.clear();
 }
 
-std::unique_ptr<Form1> newForm() { return std::make_unique<Form1>(); }
+std::unique_ptr<Form1> newForm() {
+    return std::make_unique<Form1>();
+}
 
 void typeInto(Form1 &f, const char *box, const QString &text) {
     auto *edit = f.findChild<QLineEdit *>(QString::fromLatin1(box));

@@ -83,8 +83,12 @@ class LocaleScope {
   private:
     QLocale saved_;
 };
-inline QLocale commaLocale() { return QLocale(QLocale::Russian, QLocale::Russia); }
-inline QLocale pointLocale() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+inline QLocale commaLocale() {
+    return QLocale(QLocale::Russian, QLocale::Russia);
+}
+inline QLocale pointLocale() {
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
 
 // True when a and b agree to the relative tolerance.
 bool near(double a, double b, double relative);

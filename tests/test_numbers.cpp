@@ -1,0 +1,371 @@
+// Reading and writing numbers, checked arithmetic, data-file paths and the data-file item reader.
+#include "app/data_file.h"
+#include "app/number_text.h"
+#include "test_support.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+template <typename F> bool throwsRuntimeError(F &&f) {
+    try {
+        f();
+    } catch (const RuntimeError &) {
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+class NumbersTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void parseRealAccepts_data();
+    void parseRealAccepts();
+    void parseRealRejects_data();
+    void parseRealRejects();
+    void parseIntegers_data();
+    void parseIntegers();
+    void formatReal_data();
+    void formatReal();
+    void formatReal32AndInt();
+    void checkedArithmeticRaises_data();
+    void checkedArithmeticRaises();
+    void checkedArithmeticAllows();
+    void checkedCountersAndArrays();
+    void dataFilePaths_data();
+    void dataFilePaths();
+    void itemReader_data();
+    void itemReader();
+};
+
+void NumbersTest::parseRealAccepts_data() {
+    QTest::addColumn<bool>("comma");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("comma fraction") << true << "0,5" << 0.5;
+    QTest::newRow("comma exponent") << true << "4,626E-50" << 4.626e-50;
+    QTest::newRow("comma lower e") << true << "1352e-3" << 1.352;
+    QTest::newRow("comma blanks and sign") << true << "  -2,5E+3 " << -2500.0;
+    QTest::newRow("comma plus") << true << "+7" << 7.0;
+    QTest::newRow("comma leading separator") << true << ",25" << 0.25;
+    QTest::newRow("comma trailing separator") << true << "5," << 5.0;
+    QTest::newRow("comma underflow is zero") << true << "1E-400" << 0.0;
+    QTest::newRow("comma subnormal") << true << "1E-320" << 1e-320;
+    QTest::newRow("comma large") << true << "1E308" << 1e308;
+    QTest::newRow("point fraction") << false << "0.5" << 0.5;
+    QTest::newRow("point exponent") << false << "1.67E-27" << 1.67e-27;
+    QTest::newRow("point whole") << false << "5700" << 5700.0;
+}
+
+void NumbersTest::parseRealAccepts() {
+    QFETCH(bool, comma);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    LocaleScope scope(comma ? commaLocale() : pointLocale());
+    QCOMPARE(parseReal(text).value(), value);
+}
+
+void NumbersTest::parseRealRejects_data() {
+    QTest::addColumn<bool>("comma");
+    QTest::addColumn<QString>("text");
+    for (bool comma : {true, false}) {
+        const char *l = comma ? "comma" : "point";
+        QTest::addRow("%s empty", l) << comma << "";
+        QTest::addRow("%s blanks", l) << comma << "   ";
+        QTest::addRow("%s letters", l) << comma << "abc";
+        QTest::addRow("%s inf", l) << comma << "inf";
+        QTest::addRow("%s nan", l) << comma << "nan";
+        QTest::addRow("%s hex", l) << comma << "0x10";
+        QTest::addRow("%s basic hex", l) << comma << "&H10";
+        QTest::addRow("%s sign only", l) << comma << "-";
+        QTest::addRow("%s exponent without digits", l) << comma << "1E";
+        QTest::addRow("%s two signs", l) << comma << "--1";
+        QTest::addRow("%s inner blank", l) << comma << "1 000";
+        QTest::addRow("%s overflow", l) << comma << "1E309";
+        QTest::addRow("%s trailing word", l) << comma << "12abc";
+        QTest::addRow("%s Text26", l) << comma << "Text26";
+    }
+    QTest::newRow("comma rejects point") << true << "1.5";
+    QTest::newRow("comma rejects thousands") << true << "1.000,5";
+    QTest::newRow("point rejects comma") << false << "1,5";
+    QTest::newRow("point rejects thousands") << false << "1,000.5";
+}
+
+void NumbersTest::parseRealRejects() {
+    QFETCH(bool, comma);
+    QFETCH(QString, text);
+    LocaleScope scope(comma ? commaLocale() : pointLocale());
+    QVERIFY(throwsRuntimeError([&] { parseReal(text); }));
+}
+
+void NumbersTest::parseIntegers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits16");
+    QTest::addColumn<int>("value16");
+    QTest::addColumn<bool>("fits32");
+    QTest::addColumn<qlonglong>("value32");
+    QTest::newRow("plain") << "40" << true << 40 << true << 40LL;
+    QTest::newRow("half to even down") << "2,5" << true << 2 << true << 2LL;
+    QTest::newRow("half to even up") << "3,5" << true << 4 << true << 4LL;
+    QTest::newRow("negative half") << "-0,5" << true << 0 << true << 0LL;
+    QTest::newRow("16-bit top") << "32767" << true << 32767 << true << 32767LL;
+    QTest::newRow("above 16 bits") << "32768" << false << 0 << true << 32768LL;
+    QTest::newRow("16-bit bottom") << "-32768" << true << -32768 << true << -32768LL;
+    QTest::newRow("below 16 bits") << "-32769" << false << 0 << true << -32769LL;
+    QTest::newRow("rounds over 16 bits") << "32767,5" << false << 0 << true << 32768LL;
+    QTest::newRow("32-bit top") << "2147483647" << false << 0 << true << 2147483647LL;
+    QTest::newRow("above 32 bits") << "2147483648" << false << 0 << false << 0LL;
+    QTest::newRow("exponent") << "1E4" << true << 10000 << true << 10000LL;
+}
+
+void NumbersTest::parseIntegers() {
+    QFETCH(QString, text);
+    QFETCH(bool, fits16);
+    QFETCH(int, value16);
+    QFETCH(bool, fits32);
+    QFETCH(qlonglong, value32);
+    LocaleScope scope(commaLocale());
+    if (fits16)
+        QCOMPARE(int(parseInt16(text).value()), value16);
+    else
+        QVERIFY(throwsRuntimeError([&] { parseInt16(text); }));
+    if (fits32)
+        QCOMPARE(qlonglong(parseInt32(text).value()), value32);
+    else
+        QVERIFY(throwsRuntimeError([&] { parseInt32(text); }));
+}
+
+void NumbersTest::formatReal_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("comma");
+    QTest::addColumn<QString>("point");
+    QTest::newRow("sigma T4") << 5.67e-8 * 5700 * 5700 * 5700 * 5700 << "59852525,67"
+                              << "59852525.67";
+    QTest::newRow("k1") << 4.626e-50 << "4,626E-50"
+                        << "4.626E-50";
+    QTest::newRow("k3") << 4.8e-11 << "4,8E-11"
+                        << "4.8E-11";
+    QTest::newRow("m0") << 1.67e-27 << "1,67E-27"
+                        << "1.67E-27";
+    QTest::newRow("half") << 0.5 << "0,5"
+                          << "0.5";
+    QTest::newRow("1E15") << 1e15 << "1E+15"
+                          << "1E+15";
+    QTest::newRow("below 1E15") << 999999999999999.0 << "999999999999999"
+                                << "999999999999999";
+    QTest::newRow("rounds up to 1E15") << 999999999999999.9 << "1E+15"
+                                       << "1E+15";
+    QTest::newRow("grid frequency") << 2.52e13 << "25200000000000"
+                                    << "25200000000000";
+    QTest::newRow("1E-4 is fixed") << 1e-4 << "0,0001"
+                                   << "0.0001";
+    QTest::newRow("below 1E-4") << 9.9e-5 << "9,9E-05"
+                                << "9.9E-05";
+    QTest::newRow("negative") << -2.5 << "-2,5"
+                              << "-2.5";
+    QTest::newRow("zero") << 0.0 << "0"
+                          << "0";
+    QTest::newRow("negative zero") << -0.0 << "0"
+                                   << "0";
+    QTest::newRow("15 digits") << 1.0 / 3.0 << "0,333333333333333"
+                               << "0.333333333333333";
+    QTest::newRow("whole") << 5700.0 << "5700"
+                           << "5700";
+    QTest::newRow("large exponent") << 1.5e19 << "1,5E+19"
+                                    << "1.5E+19";
+    QTest::newRow("three-digit exponent") << 1e-100 << "1E-100"
+                                          << "1E-100";
+    QTest::newRow("top of a double") << DBL_MAX << "1,79769313486232E+308"
+                                     << "1.79769313486232E+308";
+}
+
+void NumbersTest::formatReal() {
+    QFETCH(double, value);
+    QFETCH(QString, comma);
+    QFETCH(QString, point);
+    {
+        LocaleScope scope(commaLocale());
+        QCOMPARE(::formatReal(value), comma);
+    }
+    LocaleScope scope(pointLocale());
+    QCOMPARE(::formatReal(value), point);
+}
+
+void NumbersTest::formatReal32AndInt() {
+    LocaleScope scope(commaLocale());
+    QCOMPARE(formatReal32(15.99f), QStringLiteral("15,99"));
+    QCOMPARE(formatReal32(0.0f), QStringLiteral("0"));
+    QCOMPARE(formatReal32(1.0f / 3.0f), QStringLiteral("0,3333333"));
+    QCOMPARE(formatReal32(12345678.0f), QStringLiteral("1,234568E+07"));
+    QCOMPARE(formatInt(-8), QStringLiteral("-8"));
+    QCOMPARE(formatInt(Int32(2147483647)), QStringLiteral("2147483647"));
+    // Numbers on a plot: a blank in front unless negative (negative zero counts as not negative).
+    QCOMPARE(plotNumber(1.41), QStringLiteral(" 1,41 "));
+    QCOMPARE(plotNumber(-1.41), QStringLiteral("-1,41 "));
+    QCOMPARE(plotNumber(fix(Real(-0.7))), QStringLiteral(" 0 "));
+}
+
+void NumbersTest::checkedArithmeticRaises_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("division by zero") << 0;
+    QTest::newRow("zero by zero") << 1;
+    QTest::newRow("overflow of a product") << 2;
+    QTest::newRow("overflow of a sum") << 3;
+    QTest::newRow("non-integer power of a negative") << 4;
+    QTest::newRow("zero to a negative power") << 5;
+    QTest::newRow("overflowing power") << 6;
+    QTest::newRow("square root of a negative") << 7;
+    QTest::newRow("narrowing beyond a 32-bit real") << 8;
+}
+
+void NumbersTest::checkedArithmeticRaises() {
+    QFETCH(int, kind);
+    const Real big = 1e300, zero = 0.0;
+    auto op = [&] {
+        switch (kind) {
+        case 0:
+            return Real(1) / zero;
+        case 1:
+            return zero / zero;
+        case 2:
+            return big * big;
+        case 3:
+            return Real(DBL_MAX) + Real(DBL_MAX);
+        case 4:
+            return pow(Real(-2), Real(0.5));
+        case 5:
+            return pow(zero, Real(-1));
+        case 6:
+            return pow(Real(2.718), Real(1000));
+        case 7:
+            return sqrt(Real(-1));
+        default:
+            return Real(toSingle(Real(1e39)));
+        }
+    };
+    QVERIFY(throwsRuntimeError(op));
+}
+
+void NumbersTest::checkedArithmeticAllows() {
+    // Underflow to zero and tiny results are not errors.
+    QCOMPARE((Real(1e-300) * Real(1e-300)).value(), 0.0);
+    QCOMPARE(pow(Real(2.718), Real(-1000)).value(), 0.0);
+    QCOMPARE(pow(Real(-2), Real(3)).value(), -8.0);
+    QCOMPARE(pow(Real(0), Real(0)).value(), 1.0);
+    QCOMPARE(sqrt(Real(0)).value(), 0.0);
+    QCOMPARE(toSingle(Real(1e-50)), 0.0f);
+    QCOMPARE(toSingle(Real(3e38)), 3e38f);
+    QCOMPARE(fix(Real(-1.999)).value(), -1.0);
+    QCOMPARE(fix(Real(141.42)).value(), 141.0);
+    QCOMPARE(roundHalfEven(62.5), 62.0);
+    QCOMPARE(roundHalfEven(63.5), 64.0);
+}
+
+void NumbersTest::checkedCountersAndArrays() {
+    Int16 counter = 32766;
+    ++counter;
+    QCOMPARE(counter.value(), int16_t(32767));
+    QVERIFY(throwsRuntimeError([&] { ++counter; }));
+    QVERIFY(throwsRuntimeError([] { Int16(-32768) - Int16(1); }));
+    QVERIFY(throwsRuntimeError([] { Int32(65536) * Int32(65536); }));
+    QCOMPARE((Int32(65536) * Int32(32767)).value(), 65536 * 32767);
+    QCOMPARE(toInt16(Real(125) / Real(2)).value(), int16_t(62));
+    QCOMPARE(toInt16(Real(5000) / Real(40)).value(), int16_t(125));
+    Grid grid;
+    grid[10001] = 1;
+    QCOMPARE(grid[10001].value(), 1.0);
+    QVERIFY(throwsRuntimeError([&] { grid[10002] = 1; }));
+    QVERIFY(throwsRuntimeError([&] { grid[Int32(-1)]; }));
+}
+
+void NumbersTest::dataFilePaths_data() {
+    QTest::addColumn<QString>("fileNo");
+    QTest::addColumn<QString>("name"); // empty: refused
+    QTest::newRow("number") << "1"
+                            << "Vornik_out1.dat";
+    QTest::newRow("leading zero") << "07"
+                                  << "Vornik_out07.dat";
+    QTest::newRow("letters") << "abc"
+                             << "Vornik_outabc.dat";
+    QTest::newRow("empty") << ""
+                           << "Vornik_out.dat";
+    QTest::newRow("dot") << "."
+                         << "";
+    QTest::newRow("dot dot") << ".."
+                             << "";
+    QTest::newRow("slash") << "a/b"
+                           << "";
+    QTest::newRow("up and out") << "/../../etc/x"
+                                << "";
+    QTest::newRow("backslash") << "a\\b"
+                               << "";
+    QTest::newRow("nul") << QString(QChar(0)) << "";
+}
+
+void NumbersTest::dataFilePaths() {
+    QFETCH(QString, fileNo);
+    QFETCH(QString, name);
+    if (name.isEmpty()) {
+        QVERIFY(throwsRuntimeError([&] { dataFilePath(kOutPrefix, fileNo); }));
+        return;
+    }
+    const QString path = dataFilePath(kOutPrefix, fileNo);
+    QCOMPARE(path, QDir(QCoreApplication::applicationDirPath()).filePath(name));
+}
+
+void NumbersTest::itemReader_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("kinds");        // r: readReal, i: readInt32
+    QTest::addColumn<QList<double>>("values"); // the items read before the end
+    QTest::addColumn<bool>("fails");           // the next item (after values) fails
+    using L = QList<double>;
+    QTest::newRow("header line") << QByteArray("5700 3 1\r\n") << "rii" << L{5700, 3, 1} << false;
+    QTest::newRow("commas and blanks") << QByteArray("1 , 2,3\t,\t4") << "rrrr" << L{1, 2, 3, 4} << false;
+    QTest::newRow("comma before line end") << QByteArray("1,\r\n2") << "rr" << L{1, 2} << false;
+    QTest::newRow("line ends LF and CR") << QByteArray("1\n2\r3") << "rrr" << L{1, 2, 3} << false;
+    QTest::newRow("number forms") << QByteArray("1352E-3 2.5e-7 -1.352 +4 1E14") << "rrrrr"
+                                  << L{1.352, 2.5e-7, -1.352, 4, 1e14} << false;
+    QTest::newRow("whole number rounds") << QByteArray("2.5 3.5") << "ii" << L{2, 4} << false;
+    QTest::newRow("items after the last are never read")
+        << QByteArray("1 2 garbage") << "rr" << L{1, 2} << false;
+    QTest::newRow("empty item") << QByteArray("1,,2") << "rr" << L{1} << true;
+    QTest::newRow("blank empty item") << QByteArray("1, ,2") << "rr" << L{1} << true;
+    QTest::newRow("leading comma") << QByteArray(",1") << "r" << L{} << true;
+    QTest::newRow("word") << QByteArray("1 abc") << "rr" << L{1} << true;
+    QTest::newRow("comma decimal splits items") << QByteArray("1,352 7") << "rrr" << L{1, 352, 7} << false;
+    QTest::newRow("short file") << QByteArray("5700 3") << "rii" << L{5700, 3} << true;
+    QTest::newRow("empty file") << QByteArray("") << "r" << L{} << true;
+    QTest::newRow("int beyond 32 bits") << QByteArray("1 2147483648") << "ii" << L{1} << true;
+    QTest::newRow("real overflow") << QByteArray("1E400") << "r" << L{} << true;
+    QTest::newRow("underflow reads as zero") << QByteArray("1E-400") << "r" << L{0} << false;
+    QTest::newRow("cyrillic bytes") << QByteArray("1 \xc0\xc1") << "rr" << L{1} << true;
+    QTest::newRow("inf and nan") << QByteArray("inf nan") << "r" << L{} << true;
+    QTest::newRow("hex") << QByteArray("0x10") << "r" << L{} << true;
+    QTest::newRow("point alone") << QByteArray(". 1") << "r" << L{} << true;
+}
+
+void NumbersTest::itemReader() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, kinds);
+    QFETCH(QList<double>, values);
+    QFETCH(bool, fails);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    DataItemReader reader(buffer);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const double got = kinds[i] == u'i' ? double(reader.readInt32().value()) : reader.readReal().value();
+        QCOMPARE(got, values[i]);
+    }
+    if (fails) {
+        const QChar next = kinds[values.size()];
+        QVERIFY(
+            throwsRuntimeError([&] { next == u'i' ? (void)reader.readInt32() : (void)reader.readReal(); }));
+    }
+}
+
+QTEST_MAIN(NumbersTest)
+#include "test_numbers.moc"

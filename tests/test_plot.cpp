@@ -1,0 +1,243 @@
+// Plot surfaces: the image, the mapping of user coordinates, the grids and "Очистить график".
+#include "plot/colours.h"
+#include "plot/grids.h"
+#include "test_support.h"
+
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+struct Segment {
+    double x1, y1, x2, y2;
+    QColor colour;
+};
+
+// The main grid's lines for offset m, written out from its rules.
+QVector<Segment> expectedMainGrid(double m, int kLow, int kHigh) {
+    QVector<Segment> out;
+    for (int x = 2; x <= 18; x += 2)
+        out.push_back({double(x), 12 - m, double(x), 24 - m, kGridGrey});
+    for (int k = kLow; k <= kHigh; ++k)
+        out.push_back({0, double(k), 20, double(k), kGridGrey});
+    out.push_back({0, 0, 20, 0, kAxisBlack});
+    return out;
+}
+
+void compareLines(const QVector<PlotRecorder::Line> &got, const QVector<Segment> &want) {
+    QCOMPARE(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].from, QPointF(want[i].x1, want[i].y1));
+        QCOMPARE(got[i].to, QPointF(want[i].x2, want[i].y2));
+        QCOMPARE(got[i].colour, want[i].colour);
+    }
+}
+
+int countColour(const QImage &image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+class PlotTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void startUpGrids();
+    void mainGridAtOffsets_data();
+    void mainGridAtOffsets();
+    void smallGridAtOffsets();
+    void clearCommand();
+    void gridDrawsOverThePicture();
+    void mappingAndClipping();
+    void circlesAreRound();
+    void textAndLineAdvance();
+};
+
+void PlotTest::startUpGrids() {
+    auto f = newForm();
+    const QImage &main = f->Picture1->image();
+    QCOMPARE(main.size(), QSize(613 - 4, 361 - 4));
+    // Nine vertical and thirteen horizontal grey lines, the axis along the bottom edge.
+    const int bottom = main.height() - 1;
+    QCOMPARE(main.pixelColor(main.width() / 2 + 3, bottom), kAxisBlack);
+    QCOMPARE(main.pixelColor(main.width() / 2 + 3, 0), kGridGrey);
+    const int x2 = qRound(2 * (main.width() - 1) / 20.0);
+    QCOMPARE(main.pixelColor(x2, main.height() / 2 + 7), kGridGrey);
+    int greyColumns = 0;
+    for (int x = 0; x < main.width(); ++x)
+        greyColumns += main.pixelColor(x, 5) == kGridGrey;
+    QCOMPARE(greyColumns, 9);
+    int greyRows = 0;
+    for (int y = 0; y < main.height(); ++y)
+        greyRows += main.pixelColor(5, y) == kGridGrey;
+    QCOMPARE(greyRows, 12); // y = 1..12; y = 0 is the axis
+    QCOMPARE(f->Picture1->scale(), QRectF(QPointF(0, 12), QPointF(20, 0)));
+
+    const QImage &small = f->Picture2->image();
+    QCOMPARE(f->Picture2->scale(), QRectF(QPointF(0, 3), QPointF(4, -3)));
+    const int middle = qRound((small.height() - 1) / 2.0);
+    QCOMPARE(small.pixelColor(small.width() / 4 + 5, middle), kAxisBlack);
+    QCOMPARE(small.pixelColor(qRound((small.width() - 1) / 2.0), 3), kAxisBlack);
+    QCOMPARE(small.pixelColor(qRound((small.width() - 1) / 4.0), 3), kGridGrey);
+}
+
+void PlotTest::mainGridAtOffsets_data() {
+    QTest::addColumn<int>("scroll");
+    QTest::addColumn<int>("kLow");
+    QTest::addColumn<int>("kHigh");
+    QTest::newRow("start-up") << 120 << 0 << 12;
+    QTest::newRow("12.5 rounds half to even") << 125 << 0 << 12; // -0.5 -> 0, 11.5 -> 12
+    QTest::newRow("0 shows 12..24") << 0 << 12 << 24;
+    QTest::newRow("24 shows -12..0") << 240 << -12 << 0;
+    QTest::newRow("13.5") << 135 << -2 << 10; // -1.5 -> -2, 10.5 -> 10
+}
+
+void PlotTest::mainGridAtOffsets() {
+    QFETCH(int, scroll);
+    QFETCH(int, kLow);
+    QFETCH(int, kHigh);
+    auto f = newForm();
+    f->VScroll1->setValue(scroll);
+    PlotRecorder rec(f->Picture1);
+    drawMainGrid(*f);
+    const double m = scroll / 10.0;
+    QCOMPARE(rec.scales.size(), 1);
+    QCOMPARE(rec.scales[0], QRectF(QPointF(0, float(24 - m)), QPointF(20, float(12 - m))));
+    compareLines(rec.lines, expectedMainGrid(float(m), kLow, kHigh));
+    QCOMPARE(rec.clears, 0);
+    // The axis is on the picture only where y = 0 is visible.
+    const QImage &img = f->Picture1->image();
+    const bool axisVisible = countColour(img, kAxisBlack) > 0;
+    QCOMPARE(axisVisible, 12 - m <= 0 && 0 <= 24 - m);
+    if (scroll == 240) // the axis runs along the top edge
+        QCOMPARE(img.pixelColor(img.width() / 2 + 3, 0), kAxisBlack);
+}
+
+void PlotTest::smallGridAtOffsets() {
+    for (int scroll : {0, 50, 100}) {
+        auto f = newForm();
+        f->smallOffsetY = scroll / 10.0;
+        PlotRecorder rec(f->Picture2);
+        drawSmallGrid(*f);
+        const double s = scroll / 10.0;
+        QCOMPARE(rec.scales.value(0), QRectF(QPointF(0, 8 - s), QPointF(4, 2 - s)));
+        QVector<Segment> want = {{1, 2 - s, 1, 8 - s, kGridGrey},
+                                 {3, 2 - s, 3, 8 - s, kGridGrey},
+                                 {2, 2 - s, 2, 8 - s, kAxisBlack}};
+        for (int k = int(2 - s); k <= int(8 - s); ++k)
+            want.push_back({0, double(k), 4, double(k), kGridGrey});
+        want.push_back({0, 0, 4, 0, kAxisBlack});
+        compareLines(rec.lines, want);
+    }
+}
+
+void PlotTest::clearCommand() {
+    auto f = newForm();
+    f->Picture1->plotPoint(5, 5, QColor(0, 0, 250));
+    f->Picture1->setTextPosition(3, 3);
+    f->VScroll1->setValue(0);
+    PlotRecorder main(f->Picture1), small(f->Picture2);
+    click(*f, "Command5");
+    QCOMPARE(main.clears, 1);
+    QCOMPARE(f->Picture1->textPosition(), QPointF(0, 0));
+    compareLines(main.lines, expectedMainGrid(0, 12, 24));
+    QCOMPARE(countColour(f->Picture1->image(), QColor(0, 0, 250)), 0);
+    QCOMPARE(small.clears + small.lines.size(), 0); // the small plot is left alone
+    QCOMPARE(f->lastPlot, int16_t(0));
+}
+
+void PlotTest::gridDrawsOverThePicture() {
+    auto f = newForm();
+    PlotSurface &p = *f->Picture1;
+    const QColor red(250, 0, 0);
+    p.drawLine(0, 6, 20, 6, red); // lies on the grid line y = 6
+    p.drawLine(0, 6.5, 20, 6.5, red);
+    drawMainGrid(*f);
+    const QImage &img = p.image();
+    const QPointF on = p.toPixel(7, 6), off = p.toPixel(7, 6.5);
+    QCOMPARE(img.pixelColor(on.toPoint()), kGridGrey);
+    QCOMPARE(img.pixelColor(off.toPoint()), red);
+    // Shifted without clearing: both grids stay.
+    f->VScroll1->setValue(125);
+    drawMainGrid(*f);
+    int greyRows = 0;
+    for (int y = 0; y < img.height(); ++y)
+        greyRows += img.pixelColor(5, y) == kGridGrey;
+    QVERIFY(greyRows > 20);
+}
+
+void PlotTest::mappingAndClipping() {
+    auto f = newForm();
+    PlotSurface &p = *f->Picture1;
+    const QImage &img = p.image();
+    p.clear();
+    PlotRecorder rec(&p);
+    const QColor blue(0, 0, 250);
+    p.plotPoint(0, 12, blue); // top-left corner
+    p.plotPoint(20, 0, blue); // bottom-right corner
+    p.plotPoint(25, 5, blue); // outside: clipped
+    p.plotPoint(1e30f, -1e30f, blue);
+    QCOMPARE(img.pixelColor(0, 0), blue);
+    QCOMPARE(img.pixelColor(img.width() - 1, img.height() - 1), blue);
+    QCOMPARE(countColour(img, blue), 2);
+    QCOMPARE(rec.points.size(), 4);
+    QCOMPARE(rec.points[2].at, QPointF(25, 5));
+    // A line from far outside is clipped to the picture, not rasterised out there.
+    QElapsedTimer timer;
+    timer.start();
+    p.drawLine(-1e30f, 6, 1e30f, 6, blue);
+    p.drawLine(-3e8f, -2e8f, 4e8f, 3e8f, blue);
+    QVERIFY(timer.elapsed() < 100);
+    QCOMPARE(img.pixelColor(img.width() / 2, p.toPixel(0, 6).toPoint().y()), blue);
+    QCOMPARE(rec.lines.size(), 2);
+}
+
+void PlotTest::circlesAreRound() {
+    auto f = newForm();
+    PlotSurface &p = *f->Picture1;
+    p.clear();
+    const QColor red(250, 0, 0);
+    p.drawCircle(10, 6, 1, red);
+    const QImage &img = p.image();
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == red) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QCOMPARE(right - left, bottom - top); // as many pixels across as down
+    QVERIFY(qAbs((right - left) / 2.0 - (img.width() - 1) / 20.0) <= 1.0);
+    QCOMPARE(img.pixelColor(p.toPixel(10, 6).toPoint()), QColor(Qt::white)); // an outline only
+}
+
+void PlotTest::textAndLineAdvance() {
+    auto f = newForm();
+    PlotSurface &p = *f->Picture1;
+    p.clear();
+    PlotRecorder rec(&p);
+    p.setTextPosition(13, 12);
+    p.printText(QStringLiteral("-1,41"));
+    QCOMPARE(rec.texts.size(), 1);
+    QCOMPARE(rec.texts[0].at, QPointF(13, 12));
+    QCOMPARE(rec.texts[0].text, QStringLiteral("-1,41"));
+    QCOMPARE(p.textPosition().x(), 0.0);
+    QVERIFY(p.textPosition().y() < 12 && p.textPosition().y() > 11);
+    // The number fits the 0.9-unit columns of the plan table.
+    const QFontMetrics fm(p.font());
+    QVERIFY(fm.horizontalAdvance(QStringLiteral("-1,41 ")) < 0.9 * (p.image().width() - 1) / 20.0);
+    int ink = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < p.image().width(); ++x)
+            ink += p.image().pixelColor(x, y) != QColor(Qt::white);
+    QVERIFY(ink > 10);
+}
+
+QTEST_MAIN(PlotTest)
+#include "test_plot.moc"
