@@ -44,6 +44,13 @@ std::unique_ptr<Form1> preparedForm(const std::function<void(Form1 &)> &prepare)
     return f;
 }
 
+void registerBare(const char *name, std::function<double()> bareArithmetic) {
+    benchmark::RegisterBenchmark((std::string("bare/") + name).c_str(), [=](benchmark::State &state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(bareArithmetic());
+    })->Unit(benchmark::kMillisecond);
+}
+
 // The command: its button clicked, then the repaint the user sees.
 void registerCommand(const char *name, std::function<void(Form1 &)> prepare, const char *button,
                      std::function<double()> bareArithmetic) {
@@ -56,10 +63,7 @@ void registerCommand(const char *name, std::function<void(Form1 &)> prepare, con
             benchmark::DoNotOptimize(f->Esum.value());
         }
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("bare/") + name).c_str(), [=](benchmark::State &state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(bareArithmetic());
-    })->Unit(benchmark::kMillisecond);
+    registerBare(name, bareArithmetic);
 }
 
 // A redraw: one step of a scroll bar after the command ran once.
@@ -77,10 +81,7 @@ void registerRedraw(const char *name, std::function<void(Form1 &)> prepare, cons
             benchmark::DoNotOptimize(f->Esum.value());
         }
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("bare/") + name).c_str(), [=](benchmark::State &state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(bareArithmetic());
-    })->Unit(benchmark::kMillisecond);
+    registerBare(name, bareArithmetic);
 }
 
 void type(Form1 &f, const char *box, const char *text) {
