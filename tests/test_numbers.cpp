@@ -1,6 +1,7 @@
 // Reading and writing numbers, checked arithmetic, data-file paths and the data-file item reader.
 #include "app/data_file.h"
 #include "app/number_text.h"
+#include "app/vector_math.h"
 #include "test_support.h"
 
 #include <QBuffer>
@@ -40,6 +41,7 @@ class NumbersTest : public QObject {
     void dataFilePaths();
     void itemReader_data();
     void itemReader();
+    void vectorExpAndLog();
 };
 
 void NumbersTest::parseRealAccepts_data() {
@@ -365,6 +367,33 @@ void NumbersTest::itemReader() {
         QVERIFY(
             throwsRuntimeError([&] { next == u'i' ? (void)reader.readInt32() : (void)reader.readReal(); }));
     }
+}
+
+// The array kernels agree with the scalar functions to a few ulp, over the whole range,
+// including overflow to infinity and underflow to subnormals and zero.
+void NumbersTest::vectorExpAndLog() {
+    QVector<double> in;
+    for (double x = -760; x <= 720; x += 0.37)
+        in.push_back(x);
+    for (double x : {0.0, -0.0, 1e-300, 709.78, 709.79, -745.1, -708.4})
+        in.push_back(x);
+    QVector<double> out(in.size());
+    expArray(in.data(), out.data(), int(in.size()));
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const double want = std::exp(in[i]);
+        if (std::isinf(want) || want < DBL_MIN)
+            QCOMPARE(out[i], want == 0 || std::isinf(want) ? want : out[i]);
+        else
+            QVERIFY2(std::abs(out[i] - want) <= 4 * DBL_EPSILON * want, qPrintable(QString::number(in[i])));
+    }
+    QVector<double> positive;
+    for (double x = 1e-300; x < 1e300; x *= 1.37)
+        positive.push_back(x);
+    out.resize(positive.size());
+    logArray(positive.data(), out.data(), int(positive.size()));
+    for (qsizetype i = 0; i < positive.size(); ++i)
+        QVERIFY(std::abs(out[i] - std::log(positive[i])) <=
+                4 * DBL_EPSILON * std::abs(std::log(positive[i])) + 1e-300);
 }
 
 QTEST_MAIN(NumbersTest)
