@@ -1,0 +1,36 @@
+// What the distribution curves and the product curves share: the frequency and speed of point i,
+// the vertical scale MP(x) and the drawing of one point.
+#pragma once
+
+#include "app/form1.h"
+#include "app/number_text.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QLineEdit>
+
+inline const QColor kBoltzmannColour(0, 160, 0);
+inline const QColor kMaxwellColour(250, 0, 0);
+inline const QColor kNormalColour(0, 250, 0);
+inline const QColor kRayleighColour(0, 0, 250);
+
+// i × top ÷ N: the frequency (top = vMax) or the speed (top = speedMax) of point i.
+inline Real pointValueAt(int32_t i, Real top, Int16 N) {
+    return Real(i) * top / Real(N);
+}
+
+// "Задать MP(x)" ticked: the number typed in Text26. Otherwise the automatic scale, computed only
+// then (it may fail where the typed one would not) and shown in Text26.
+template <typename Automatic> Real curveScale(Form1 &f, Automatic automatic) {
+    if (f.Check4->checkState() == Qt::Checked) return parseReal(f.Text26->text());
+    const Real scale = automatic();
+    f.Text26->setText(formatReal(scale));
+    return scale;
+}
+
+// One point of a curve on Picture1, at absolute user coordinates narrowed to 32-bit reals.
+inline void plotCurvePoint(Form1 &f, Real x, Real y, const QColor &colour) {
+    const float px = toSingle(x);
+    const float py = toSingle(y);
+    f.Picture1->plotPoint(px, py, colour);
+}
