@@ -1,9 +1,11 @@
 #include "app/form1.h"
+#include "app/program_icon.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(programIcon()); // the About window too
     Form1 *form = new Form1;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->showMaximized();

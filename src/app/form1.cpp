@@ -2,6 +2,7 @@
 
 #include "about/form2.h"
 #include "app/number_text.h"
+#include "app/program_icon.h"
 #include "app/trap.h"
 #include "bohr/bohr.h"
 #include "distributions/analog.h"
@@ -22,6 +23,7 @@
 Form1::Form1(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vornik5"));
+    setWindowIcon(programIcon());
     // A compact interface font, so that every caption fits the fixed layout.
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setStretch(QFont::Condensed);

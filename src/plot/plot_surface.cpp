@@ -1,5 +1,7 @@
 #include "plot/plot_surface.h"
 
+#include "plot/picture_menu.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -22,6 +24,7 @@ PlotSurface::PlotSurface(const QString &name, QSize drawingSize, QWidget *parent
     image_.fill(Qt::white);
     bits_ = image_.bits();
     stride_ = image_.bytesPerLine();
+    addPictureMenu(*this);
 }
 
 void PlotSurface::setScale(float left, float top, float right, float bottom) {

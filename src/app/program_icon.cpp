@@ -1,0 +1,5 @@
+#include "app/program_icon.h"
+
+QIcon programIcon() {
+    return QIcon(QStringLiteral(":/vornik5/vornik5.png"));
+}
