@@ -3,11 +3,13 @@
 #include "about/help_text.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <QtTest>
 #include <algorithm>
@@ -46,6 +48,7 @@ class AboutTest : public QObject {
     void window();
     void lifeCycle();
     void outlivesMainWindow();
+    void programEndsWithLastWindow();
     void shownText();
     void paragraphIndents_data();
     void paragraphIndents();
@@ -136,6 +139,36 @@ void AboutTest::outlivesMainWindow() {
     // It is then the program's last window: the program ends when it closes.
     QCOMPARE(countWindows([](QWidget *w) { return w->isVisible(); }), 1);
     closeAbout(about);
+}
+
+void AboutTest::programEndsWithLastWindow() {
+    // As the program runs it: the main window deletes itself on close, the event loop ends when
+    // no window is left.
+    auto *f = new Form1;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    click(*f, "Command14");
+    QPointer<QWidget> about = f->form2;
+    QPointer<Form1> main = f;
+    bool aboutOpenAfterExit = false, loopRanOn = false;
+    QTimer::singleShot(50, f, [f] { click(*f, "Command16"); });
+    QTimer::singleShot(300, about, [&] {
+        loopRanOn = true;
+        aboutOpenAfterExit = main.isNull() && about && about->isVisible();
+        about->close();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    safety.start(5000);
+    QCoreApplication::exec();
+    QVERIFY(loopRanOn);
+    QVERIFY(aboutOpenAfterExit);
+    QVERIFY2(clock.elapsed() < 4000, "the program did not end with its last window");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(about.isNull());
 }
 
 void AboutTest::shownText() {
