@@ -62,7 +62,8 @@ void bohrCommand(Form1 &f) {
                 const Real omega = Real(2) * k.pi * k.c / lambda;
                 const Real r = pow(k.coulombE2 / omega / omega / k.electronMass, kCubeRoot);
                 const Real x = byFrequency ? (k.c / lambda) / f.Mv : lambda / f.ML;
-                f.Picture1->drawCircle(toSingle(x), toSingle(r / f.Mr), toSingle(kCircleRadius),
+                const Real y = r / f.Mr;
+                f.Picture1->drawCircle(toSingle(x), toSingle(y), toSingle(kCircleRadius),
                                        kSeriesColours[n - 1]);
             }
         }
@@ -90,8 +91,8 @@ void bohrCommand(Form1 &f) {
         writeAt(f, 12, 11.5, QStringLiteral("Расчет по энергиям v1-2=(E2-E1)/h"));
         const std::array<Real, 4> topY{0, 12, 10, 8};
         for (int lower = 1; lower <= 3; ++lower) {
-            const QString lPrefix = QStringLiteral("L%1-").arg(lower);
-            const QString vPrefix = QStringLiteral("v%1-").arg(lower);
+            const QString lPrefix = QStringLiteral("L") + formatInt(lower) + QStringLiteral("-");
+            const QString vPrefix = QStringLiteral("v") + formatInt(lower) + QStringLiteral("-");
             for (int m = lower + 1; m <= 5; ++m) {
                 const Real v = (kLevelEnergy[m] - kLevelEnergy[lower]) * kElectronVolt / k.h;
                 const Real lambda = k.c / v;
