@@ -1,5 +1,51 @@
 #include "about/form2.h"
 
+#include "about/help_text.h"
 #include "app/form1.h"
 
-void showAbout(Form1 &) {}
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+// Positions and sizes are given in 1/1440 inch, 15 to a pixel.
+QRect rectOf(int left, int top, int width, int height) {
+    auto px = [](int twips) { return (twips + 7) / 15; };
+    return QRect(px(left), px(top), px(width), px(height));
+}
+} // namespace
+
+Form2::Form2() {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("About"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setGeometry(rectOf(4320, 1035, 6345, 3495));
+
+    // Fixed places, as in the main window: the controls do not follow a resize.
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(rectOf(0, 0, 6315, 2895));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    Command1 = new QPushButton(QStringLiteral("Закрыть"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(rectOf(5040, 3150, 1215, 300));
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    // Load: the text replaces whatever the box held and opens at its first line.
+    Text1->setPlainText(helpText());
+    Text1->moveCursor(QTextCursor::Start);
+    Text1->verticalScrollBar()->setValue(0);
+}
+
+void showAbout(Form1 &f) {
+    if (!f.form2) {
+        auto *about = new Form2;
+        about->setFont(f.font());
+        f.form2 = about;
+    }
+    f.form2->show();
+    f.form2->raise();
+    f.form2->activateWindow();
+}

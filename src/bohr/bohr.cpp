@@ -1,5 +1,106 @@
 #include "bohr/bohr.h"
 
 #include "app/form1.h"
+#include "app/number_text.h"
+#include "app/trap.h"
 
-void bohrCommand(Form1 &) {}
+#include <QColor>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <array>
+
+namespace {
+
+// Colours of the Lyman, Balmer, Paschen, Brackett and Pfund series, by lower level.
+const std::array<QColor, 5> kSeriesColours{QColor(0, 200, 0), QColor(250, 0, 0), QColor(0, 0, 250),
+                                           QColor(200, 200, 0), QColor(1, 0, 0)};
+const QColor kOrbitColour(0, 0, 180);
+
+const std::array<QString, 6> kEnergyLabels{QStringLiteral("E=-13,6 эВ"), QStringLiteral("E=-3,4 эВ"),
+                                           QStringLiteral("E=-1,51 эВ"), QStringLiteral("E=-0,85 эВ"),
+                                           QStringLiteral("E=-0,54 эВ"), QStringLiteral("E=-0,38 эВ")};
+
+// Level energies of the transition list, in eV (index 1..5).
+const std::array<Real, 6> kLevelEnergy{0, -13.6, -3.4, -1.51, -0.85, -0.54};
+
+const Real kElectronVolt = 1.6e-19;
+const Real kCircleRadius = 0.15;
+// The cube root is taken with this decimal power, not with exactly 1/3.
+const Real kCubeRoot = 0.333333333;
+
+void writeAt(Form1 &f, Real x, Real y, const QString &text) {
+    f.Picture1->setTextPosition(toSingle(x), toSingle(y));
+    f.Picture1->printText(text);
+}
+
+// A length written short: its first digits and its exponent, as "4,576E-08".
+QString shortLength(Real value, int head) {
+    const QString s = formatReal(value);
+    return s.left(head) + s.right(4);
+}
+
+} // namespace
+
+void bohrCommand(Form1 &f) {
+    runTrapped(&f, kInputError, [&] {
+        const PhysConst &k = f.phys;
+
+        // Every box is read before anything is drawn, whichever abscissa is chosen.
+        f.Mr = parseReal(f.Text2->text());
+        f.Mr = pow(Real(10), parseReal(f.Text9->text())) * f.Mr;
+        f.Mv = parseReal(f.Text3->text()) * pow(Real(10), Real(12));
+        f.ML = parseReal(f.Text4->text()) * pow(Real(10), Real(-6));
+        const bool byFrequency = f.Option8->isChecked();
+
+        // The series lines n <- m, each at the height of the orbit whose frequency of revolution
+        // equals the line's frequency (m·w²·r = e²/(4·pi·eps0·r²)).
+        for (int n = 1; n <= 5; ++n) {
+            for (int m = n + 1; m <= 20; ++m) {
+                const Real lambda =
+                    (Real(1) / k.rydberg) / (Real(1) / Real(n) / Real(n) - Real(1) / Real(m) / Real(m));
+                const Real omega = Real(2) * k.pi * k.c / lambda;
+                const Real r = pow(k.coulombE2 / omega / omega / k.electronMass, kCubeRoot);
+                const Real x = byFrequency ? (k.c / lambda) / f.Mv : lambda / f.ML;
+                const Real y = r / f.Mr;
+                f.Picture1->drawCircle(toSingle(x), toSingle(y), toSingle(kCircleRadius),
+                                       kSeriesColours[n - 1]);
+            }
+        }
+
+        // The first six stationary orbits with radius, energy, and the radiation at the frequency
+        // of revolution.
+        for (int n = 1; n <= 6; ++n) {
+            const Real rn = Real(n) * (k.hBar * k.hBar * Real(n)) / k.electronMass / k.coulombE2;
+            const Real y = rn / f.Mr;
+            f.Picture1->drawLine(0, toSingle(y), 20, toSingle(y), kOrbitColour);
+            const Real textY = y + Real(0.5);
+            const QString no = formatInt(n);
+            writeAt(f, 0, textY, QStringLiteral("R") + no + QStringLiteral("= ") + shortLength(rn, 4));
+            writeAt(f, 2.5, textY, kEnergyLabels[n - 1]);
+            const Real omega = sqrt(k.coulombE2 / (rn * (rn * rn) * k.electronMass));
+            const Real lambda = Real(2) * k.pi * k.c / omega;
+            const Real v = k.c / lambda;
+            writeAt(f, 5, textY,
+                    QStringLiteral("L") + no + QStringLiteral("= ") + shortLength(lambda, 5) +
+                        QStringLiteral("    ") + QStringLiteral("v") + no + QStringLiteral("= ") +
+                        formatReal(v));
+        }
+
+        // Transitions between the first five levels from their energies, v = (E2 - E1)/h.
+        writeAt(f, 12, 11.5, QStringLiteral("Расчет по энергиям v1-2=(E2-E1)/h"));
+        const std::array<Real, 4> topY{0, 12, 10, 8};
+        for (int lower = 1; lower <= 3; ++lower) {
+            const QString lPrefix = QStringLiteral("L") + formatInt(lower) + QStringLiteral("-");
+            const QString vPrefix = QStringLiteral("v") + formatInt(lower) + QStringLiteral("-");
+            for (int m = lower + 1; m <= 5; ++m) {
+                const Real v = (kLevelEnergy[m] - kLevelEnergy[lower]) * kElectronVolt / k.h;
+                const Real lambda = k.c / v;
+                const QString no = formatInt(m);
+                writeAt(f, 12, topY[lower] - Real(m) / Real(2),
+                        lPrefix + no + QStringLiteral("= ") + shortLength(lambda, 5) +
+                            QStringLiteral("    ") + vPrefix + no + QStringLiteral("= ") + formatReal(v));
+            }
+        }
+    });
+}
