@@ -2,6 +2,7 @@
 
 #include "plot/picture_menu.h"
 
+#include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -22,8 +23,7 @@ PlotSurface::PlotSurface(const QString &name, QSize drawingSize, QWidget *parent
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     image_.fill(Qt::white);
-    bits_ = image_.bits();
-    stride_ = image_.bytesPerLine();
+    stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
     addPictureMenu(*this);
 }
 
@@ -49,14 +49,15 @@ void PlotSurface::plotPoint(float x, float y, QColor colour) {
     const QPointF p = toPixel(x, y);
     const double fx = std::floor(p.x() + 0.5), fy = std::floor(p.y() + 0.5);
     if (fx >= 0 && fy >= 0 && fx < image_.width() && fy < image_.height()) {
-        setPixel(int(fx), int(fy), colour.rgb());
-        markDirty(QRect(int(fx), int(fy), 1, 1));
+        const int px = int(fx), py = int(fy);
+        pixels()[py * stride_ + px] = colour.rgb();
+        markDirty(px, py, px, py);
     }
-    emit pointPlotted(QPointF(x, y), colour);
+    if (pointListeners_) emit pointPlotted(QPointF(x, y), colour);
 }
 
 void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour) {
-    emit lineDrawn(QPointF(x1, y1), QPointF(x2, y2), colour);
+    if (lineListeners_) emit lineDrawn(QPointF(x1, y1), QPointF(x2, y2), colour);
     QPointF a = toPixel(x1, y1), b = toPixel(x2, y2);
     // Liang-Barsky clipping against the image, widened by half a pixel.
     const double lo[2] = {-0.5, -0.5};
@@ -97,14 +98,15 @@ void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour
     };
     int px = pixelAt(t0, bound0, 0), py = pixelAt(t0, bound0, 1);
     const int qx = pixelAt(t1, bound1, 0), qy = pixelAt(t1, bound1, 1);
-    markDirty(QRect(QPoint(std::min(px, qx), std::min(py, qy)), QPoint(std::max(px, qx), std::max(py, qy))));
+    markDirty(std::min(px, qx), std::min(py, qy), std::max(px, qx), std::max(py, qy));
+    QRgb *bits = pixels();
     // Bresenham, end pixel included.
     const QRgb rgb = colour.rgb();
     const int dx = std::abs(qx - px), dy = -std::abs(qy - py);
     const int stepX = px < qx ? 1 : -1, stepY = py < qy ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        setPixel(px, py, rgb);
+        setPixel(bits, px, py, rgb);
         if (px == qx && py == qy) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -119,7 +121,7 @@ void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour
 }
 
 void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
-    emit circleDrawn(QPointF(x, y), radius, colour);
+    if (circleListeners_) emit circleDrawn(QPointF(x, y), radius, colour);
     const QPointF c = toPixel(x, y);
     const double r = std::abs(radius * sx_);
     if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(r)) return;
@@ -134,12 +136,13 @@ void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
         painter.drawEllipse(c, r, r);
     } else {
         // Midpoint circle.
+        QRgb *bits = pixels();
         int px = ri, py = 0, err = 1 - ri;
         while (px >= py) {
             const int xs[8] = {px, py, -py, -px, -px, -py, py, px};
             const int ys[8] = {py, px, px, py, -py, -px, -px, -py};
             for (int k = 0; k < 8; ++k)
-                setPixel(cx + xs[k], cy + ys[k], rgb);
+                setPixel(bits, cx + xs[k], cy + ys[k], rgb);
             ++py;
             if (err < 0) {
                 err += 2 * py + 1;
@@ -176,18 +179,28 @@ void PlotSurface::printText(const QString &text) {
     textPos_ = QPointF(left_, textPos_.y() + lineUnits);
 }
 
-void PlotSurface::markDirty(const QRect &pixels) {
-    dirty_ |= pixels.intersected(image_.rect());
-    if (!flushPosted_ && !dirty_.isEmpty()) {
-        flushPosted_ = true;
-        QMetaObject::invokeMethod(this, &PlotSurface::flushDirty, Qt::QueuedConnection);
-    }
+void PlotSurface::postFlush() {
+    QMetaObject::invokeMethod(this, &PlotSurface::flushDirty, Qt::QueuedConnection);
 }
 
 void PlotSurface::flushDirty() {
-    flushPosted_ = false;
-    update(dirty_.translated(contentsRect().topLeft()));
-    dirty_ = QRect();
+    if (!dirty_) return;
+    dirty_ = false;
+    update(QRect(QPoint(dirtyLeft_, dirtyTop_), QPoint(dirtyRight_, dirtyBottom_))
+               .translated(contentsRect().topLeft()));
+}
+
+void PlotSurface::connectNotify(const QMetaMethod &) {
+    updateListeners();
+}
+void PlotSurface::disconnectNotify(const QMetaMethod &) {
+    updateListeners();
+}
+
+void PlotSurface::updateListeners() {
+    pointListeners_ = isSignalConnected(QMetaMethod::fromSignal(&PlotSurface::pointPlotted));
+    lineListeners_ = isSignalConnected(QMetaMethod::fromSignal(&PlotSurface::lineDrawn));
+    circleListeners_ = isSignalConnected(QMetaMethod::fromSignal(&PlotSurface::circleDrawn));
 }
 
 void PlotSurface::paintEvent(QPaintEvent *event) {

@@ -9,6 +9,8 @@
 #include <QPointF>
 #include <QRect>
 
+#include <algorithm>
+
 class PlotSurface : public QFrame {
     Q_OBJECT
   public:
@@ -40,21 +42,42 @@ class PlotSurface : public QFrame {
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
 
   private:
-    void markDirty(const QRect &pixels);
-    void flushDirty();
-    void setPixel(int px, int py, QRgb rgb) {
+    // The image's pixels for writing; bits() detaches the image if a copy of it is shared.
+    QRgb *pixels() { return reinterpret_cast<QRgb *>(image_.bits()); }
+    void setPixel(QRgb *pixels, int px, int py, QRgb rgb) {
         if (unsigned(px) < unsigned(image_.width()) && unsigned(py) < unsigned(image_.height()))
-            reinterpret_cast<QRgb *>(bits_ + py * stride_)[px] = rgb;
+            pixels[py * stride_ + px] = rgb;
     }
+    // Grows the rectangle to repaint (pixels, inclusive); one repaint is posted for many operations.
+    void markDirty(int left, int top, int right, int bottom) {
+        if (!dirty_) {
+            dirty_ = true;
+            dirtyLeft_ = left, dirtyTop_ = top, dirtyRight_ = right, dirtyBottom_ = bottom;
+            postFlush();
+            return;
+        }
+        dirtyLeft_ = std::min(dirtyLeft_, left), dirtyTop_ = std::min(dirtyTop_, top);
+        dirtyRight_ = std::max(dirtyRight_, right), dirtyBottom_ = std::max(dirtyBottom_, bottom);
+    }
+    void markDirty(const QRect &r) {
+        const QRect c = r.intersected(image_.rect());
+        if (!c.isEmpty()) markDirty(c.left(), c.top(), c.right(), c.bottom());
+    }
+    void postFlush();
+    void flushDirty();
+    void updateListeners();
 
     QImage image_;
-    uchar *bits_ = nullptr;
-    qsizetype stride_ = 0;
+    qsizetype stride_ = 0; // in pixels
     double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
     double sx_ = 1, sy_ = 1; // pixels per user unit, signed
     QPointF textPos_;
-    QRect dirty_;
-    bool flushPosted_ = false;
+    bool dirty_ = false;
+    int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;
+    // Whether anyone listens to the per-pixel signals; they are emitted only then.
+    bool pointListeners_ = false, lineListeners_ = false, circleListeners_ = false;
 };
