@@ -1,5 +1,49 @@
 #include "distributions/analog.h"
 
 #include "app/form1.h"
+#include "app/number_text.h"
+#include "app/trap.h"
+#include "distributions/planck.h"
+#include "plot/grids.h"
 
-void analogCommand(Form1 &) {}
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+const QColor kAnalogCurve(0, 180, 0);
+// Points higher than this (in plot units) are not drawn, but they are integrated.
+constexpr double kMaxHeight = 20;
+} // namespace
+
+void analogCommand(Form1 &f) {
+    runTrapped(&f, kInputError, [&] {
+        f.lastPlot = kAnalogPlot;
+        f.Mv = parseReal(f.Text3->text()) * Real(1e12);
+        f.vMax = f.Mv * Real(20);
+        f.iMax = parseInt32(f.Text40->text());
+        f.Mr = parseReal(f.Text2->text());
+        f.Mr = pow(Real(10), parseReal(f.Text9->text())) * f.Mr;
+        drawMainGrid(f);
+        const Real k1 = parseReal(f.Text41->text());
+        const Real k2 = parseReal(f.Text42->text());
+        const Real k3 = parseReal(f.Text43->text());
+        const Real k4 = parseReal(f.Text44->text()); // the temperature; T is left alone
+        f.sigmaT4 = f.phys.sigmaSB * k4 * k4 * k4 * k4;
+        f.Text7->setText(formatReal(f.sigmaT4));
+        f.Esum = 0;
+
+        const bool minusOne = f.Check2->isChecked();
+        const Real intervals = Real(f.iMax);
+        const Int16 last = toInt16(intervals); // the loop counter is 16-bit
+        for (Int16 i = 1; i <= last; ++i) {
+            const Real v = Real(i) * f.vMax / intervals;
+            f.vGrid[i] = v;
+            const Real x = k3 * v / k4;
+            const Real Y = planckForm(k1 * pow(v, k2), x, minusOne);
+            f.Esum = (v - f.vGrid[i.value() - 1]) * Y + f.Esum;
+            const Real y = Y / f.Mr;
+            if (y <= Real(kMaxHeight)) f.Picture1->plotPoint(toSingle(v / f.Mv), toSingle(y), kAnalogCurve);
+        }
+        f.Text8->setText(formatReal(f.Esum));
+    });
+}

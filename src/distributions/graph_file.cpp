@@ -1,5 +1,78 @@
 #include "distributions/graph_file.h"
 
+#include "app/data_file.h"
 #include "app/form1.h"
+#include "app/number_text.h"
+#include "app/trap.h"
 
-void loadGraphCommand(Form1 &) {}
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+const QString kReadError = QStringLiteral("Ошибка чтения данных из файла");
+const QString kDataError = QStringLiteral("Проверьте данные в файле");
+const QColor kGraphRed(250, 0, 0);
+constexpr float kCircleRadius = 0.1f;
+
+// Point 0 is the origin and is never read; a file may hold at most 55 points.
+using Points = CheckedArray<Real, 0, 55>;
+} // namespace
+
+void loadGraphCommand(Form1 &f) {
+    Points xs, ys;
+    Real yMax = 0;
+    Int32 n = 0, code = 0;
+
+    const bool read = runTrapped(&f, kReadError, [&] {
+        f.fileNo = f.Text12->text();
+        yMax = 0;
+        QFile file(dataFilePath(kGraphPrefix, f.fileNo)); // closes itself when a read fails
+        if (!file.open(QIODevice::ReadOnly)) raiseRuntimeError("cannot open the graph file");
+        DataItemReader reader(file);
+        f.T = reader.readReal();
+        n = reader.readInt32();
+        f.iMax = n;
+        code = reader.readInt32();
+        for (int32_t i = 1; i <= n.value(); ++i) {
+            const Int32 p = reader.readInt32();
+            if (p.value() != i) // the lines must number their points 1..N in order
+                raiseRuntimeError("point number out of sequence");
+            xs[i] = reader.readReal();
+            ys[i] = reader.readReal();
+            f.Picture1->setTextPosition(13, toSingle(Real(12.5) - Real(i) / Real(2)));
+            f.Picture1->printText(formatInt(p) + QStringLiteral("   ") + formatReal(xs[i]) +
+                                  QStringLiteral("   ") + formatReal(ys[i]));
+            if (ys[i] > yMax) yMax = ys[i];
+        }
+        file.close();
+    });
+    if (!read) return;
+
+    runTrapped(&f, kDataError, [&] {
+        // The last point, not the largest abscissa, lands at the right edge.
+        const Real xLast = xs[std::max(n.value(), 0)];
+        f.ML = xLast / Real(20);
+        f.Mv = xLast / Real(20);
+        f.Mr = yMax / Real(10); // the highest point lands at height 10
+        f.Text26->setText(formatReal(f.Mr));
+        f.Option7->setChecked(true);
+        f.Text44->setText(formatReal(f.T));
+        f.Text39->setText(formatInt(n));
+        if (code.value() == 1) f.Option8->setChecked(true);
+        if (f.Option7->isChecked()) f.Text4->setText(formatReal(Real(1e6) * f.ML));
+        if (f.Option8->isChecked()) f.Text3->setText(formatReal(f.Mv / Real(1e12)));
+
+        const Real scale = f.Option8->isChecked() ? f.Mv : f.ML;
+        auto plotted = [&](int32_t i) { return std::pair{toSingle(xs[i] / scale), toSingle(ys[i] / f.Mr)}; };
+        for (int32_t i = 1; i <= n.value(); ++i) {
+            const auto [x, y] = plotted(i);
+            f.Picture1->drawCircle(x, y, kCircleRadius, kGraphRed);
+            const auto [x0, y0] = plotted(i - 1);
+            f.Picture1->drawLine(x0, y0, x, y, kGraphRed);
+        }
+    });
+}

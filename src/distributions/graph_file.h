@@ -2,4 +2,6 @@
 
 class Form1;
 
+// Lists and draws the measured spectrum of the graph file "Vornik_graf" + "File №" + ".dat" and
+// sets the temperature, the point count and the scales for comparing it with Planck's law.
 void loadGraphCommand(Form1 &f);

@@ -1,0 +1,21 @@
+// The output file of the Planck command. It is written in Windows-1251 on every platform, and each
+// record is appended on its own (open, write, close): a failure leaves the records before it in
+// the file and the file closed, so that a later run can open it again.
+#pragma once
+
+#include <QString>
+#include <QStringEncoder>
+
+class OutputFile {
+  public:
+    // The file "Vornik_out" + fileNo + ".dat" in the program's folder; a file number that names a
+    // path, or a missing Windows-1251 codec, throws as a file that cannot be opened does.
+    explicit OutputFile(const QString &fileNo);
+
+    // Appends the text and CR LF, creating the file if need be; throws when it cannot.
+    void appendRecord(const QString &text);
+
+  private:
+    QString path_;
+    QStringEncoder encoder_;
+};
