@@ -23,6 +23,8 @@ PlotSurface::PlotSurface(const QString &name, QSize drawingSize, QWidget *parent
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     image_.fill(Qt::white);
+    width_ = image_.width();
+    height_ = image_.height();
     stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
     addPictureMenu(*this);
 }
@@ -33,8 +35,8 @@ void PlotSurface::setScale(float left, float top, float right, float bottom) {
     right_ = right;
     bottom_ = bottom;
     // The corners map onto the centres of the edge pixels, so lines on the borders stay visible.
-    sx_ = right_ != left_ ? (image_.width() - 1) / (right_ - left_) : 0.0;
-    sy_ = bottom_ != top_ ? (image_.height() - 1) / (bottom_ - top_) : 0.0;
+    sx_ = right_ != left_ ? (width_ - 1) / (right_ - left_) : 0.0;
+    sy_ = bottom_ != top_ ? (height_ - 1) / (bottom_ - top_) : 0.0;
     emit scaleSet(left, top, right, bottom);
 }
 
@@ -45,15 +47,8 @@ void PlotSurface::clear() {
     emit cleared();
 }
 
-void PlotSurface::plotPoint(float x, float y, QColor colour) {
-    const QPointF p = toPixel(x, y);
-    const double fx = std::floor(p.x() + 0.5), fy = std::floor(p.y() + 0.5);
-    if (fx >= 0 && fy >= 0 && fx < image_.width() && fy < image_.height()) {
-        const int px = int(fx), py = int(fy);
-        pixels()[py * stride_ + px] = colour.rgb();
-        markDirty(px, py, px, py);
-    }
-    if (pointListeners_) emit pointPlotted(QPointF(x, y), colour);
+void PlotSurface::emitPointPlotted(float x, float y, QRgb rgb) {
+    emit pointPlotted(QPointF(x, y), QColor(rgb));
 }
 
 void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour) {
@@ -61,7 +56,7 @@ void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour
     QPointF a = toPixel(x1, y1), b = toPixel(x2, y2);
     // Liang-Barsky clipping against the image, widened by half a pixel.
     const double lo[2] = {-0.5, -0.5};
-    const double hi[2] = {image_.width() - 0.5, image_.height() - 0.5};
+    const double hi[2] = {width_ - 0.5, height_ - 0.5};
     double t0 = 0, t1 = 1;
     double bound0[2] = {NAN, NAN}, bound1[2] = {NAN, NAN}; // the edge a clipped end lies on
     const double d[2] = {b.x() - a.x(), b.y() - a.y()};
@@ -93,7 +88,7 @@ void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour
     // A clipped end takes its edge exactly: s + t * d would cancel badly for far-away ends.
     auto pixelAt = [&](double t, const double *bound, int k) {
         const double v = std::isnan(bound[k]) ? s[k] + t * d[k] : bound[k];
-        const int limit = k == 0 ? image_.width() - 1 : image_.height() - 1;
+        const int limit = k == 0 ? width_ - 1 : height_ - 1;
         return std::clamp(int(std::floor(v + 0.5)), 0, limit);
     };
     int px = pixelAt(t0, bound0, 0), py = pixelAt(t0, bound0, 1);
@@ -126,7 +121,7 @@ void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
     const double r = std::abs(radius * sx_);
     if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(r)) return;
     const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    if (!box.intersects(QRectF(-1, -1, image_.width() + 2, image_.height() + 2))) return;
+    if (!box.intersects(QRectF(-1, -1, width_ + 2, height_ + 2))) return;
     const int cx = int(std::floor(c.x() + 0.5)), cy = int(std::floor(c.y() + 0.5));
     const int ri = int(std::floor(r + 0.5));
     const QRgb rgb = colour.rgb();
@@ -190,17 +185,21 @@ void PlotSurface::flushDirty() {
                .translated(contentsRect().topLeft()));
 }
 
-void PlotSurface::connectNotify(const QMetaMethod &) {
-    updateListeners();
+// Qt calls these with its connection lock held, so they only count, never ask Qt back.
+void PlotSurface::connectNotify(const QMetaMethod &signal) {
+    countListeners(signal, +1);
 }
-void PlotSurface::disconnectNotify(const QMetaMethod &) {
-    updateListeners();
+void PlotSurface::disconnectNotify(const QMetaMethod &signal) {
+    countListeners(signal, -1);
 }
 
-void PlotSurface::updateListeners() {
-    pointListeners_ = isSignalConnected(QMetaMethod::fromSignal(&PlotSurface::pointPlotted));
-    lineListeners_ = isSignalConnected(QMetaMethod::fromSignal(&PlotSurface::lineDrawn));
-    circleListeners_ = isSignalConnected(QMetaMethod::fromSignal(&PlotSurface::circleDrawn));
+void PlotSurface::countListeners(const QMetaMethod &signal, int change) {
+    auto count = [&](int &n, auto method) {
+        if (signal == QMetaMethod::fromSignal(method)) n = std::max(0, n + change);
+    };
+    count(pointListeners_, &PlotSurface::pointPlotted);
+    count(lineListeners_, &PlotSurface::lineDrawn);
+    count(circleListeners_, &PlotSurface::circleDrawn);
 }
 
 void PlotSurface::paintEvent(QPaintEvent *event) {

@@ -21,7 +21,17 @@ class PlotSurface : public QFrame {
     void clear();
     void drawLine(float x1, float y1, float x2, float y2, QColor colour);
     void drawCircle(float x, float y, float radius, QColor colour);
-    void plotPoint(float x, float y, QColor colour);
+    void plotPoint(float x, float y, const QColor &colour) { plotPoint(x, y, colour.rgb()); }
+    // The same for a colour given as 0xffRRGGBB, the form the hot loops of the commands use.
+    void plotPoint(float x, float y, QRgb rgb) {
+        const double ux = (x - left_) * sx_ + 0.5, uy = (y - top_) * sy_ + 0.5;
+        if (ux >= 0 && uy >= 0 && ux < width_ && uy < height_) { // truncation is floor here
+            const int px = int(ux), py = int(uy);
+            pixels()[py * stride_ + px] = rgb;
+            markDirty(px, py, px, py);
+        }
+        if (pointListeners_) emitPointPlotted(x, y, rgb);
+    }
     void setTextPosition(float x, float y);
     void printText(const QString &text);
 
@@ -49,7 +59,7 @@ class PlotSurface : public QFrame {
     // The image's pixels for writing; bits() detaches the image if a copy of it is shared.
     QRgb *pixels() { return reinterpret_cast<QRgb *>(image_.bits()); }
     void setPixel(QRgb *pixels, int px, int py, QRgb rgb) {
-        if (unsigned(px) < unsigned(image_.width()) && unsigned(py) < unsigned(image_.height()))
+        if (unsigned(px) < unsigned(width_) && unsigned(py) < unsigned(height_))
             pixels[py * stride_ + px] = rgb;
     }
     // Grows the rectangle to repaint (pixels, inclusive); one repaint is posted for many operations.
@@ -68,16 +78,18 @@ class PlotSurface : public QFrame {
         if (!c.isEmpty()) markDirty(c.left(), c.top(), c.right(), c.bottom());
     }
     void postFlush();
+    void emitPointPlotted(float x, float y, QRgb rgb);
     void flushDirty();
-    void updateListeners();
+    void countListeners(const QMetaMethod &signal, int change);
 
     QImage image_;
+    int width_ = 0, height_ = 0;
     qsizetype stride_ = 0; // in pixels
     double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
     double sx_ = 1, sy_ = 1; // pixels per user unit, signed
     QPointF textPos_;
     bool dirty_ = false;
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;
-    // Whether anyone listens to the per-pixel signals; they are emitted only then.
-    bool pointListeners_ = false, lineListeners_ = false, circleListeners_ = false;
+    // Connections to the per-pixel signals; they are emitted only while there are any.
+    int pointListeners_ = 0, lineListeners_ = 0, circleListeners_ = 0;
 };
