@@ -180,6 +180,7 @@ class DoeTest : public QObject {
     void fileOrderAndLayout_data();
     void fileOrderAndLayout();
     void shortFile();
+    void processingFailureClosesFile();
     void commaInFileShiftsPairs();
     void fileNumberAsTyped();
 
@@ -620,6 +621,30 @@ void DoeTest::shortFile() {
     rec.reset();
     QCOMPARE(runPlanCatching(*f), QStringList{kRead});
     QVERIFY(textAt(rec, 6, 12).isNull());
+}
+
+void DoeTest::processingFailureClosesFile() {
+    // The response of run 17 overflows when it is cut to tenths for the table.
+    std::vector<double> y(24, 5.0);
+    y[16] = 1e308;
+    writePlanFile(QStringLiteral("1"), pairsFile(y));
+    auto f = newForm();
+    choose(*f, "Option2");
+    PlotRecorder rec(f->Picture1);
+    QVector<bool> openDuringMessage;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (QApplication::activeModalWidget()) openDuringMessage << f->doe.planFile.isOpen();
+    });
+    probe.start(1);
+    const QStringList messages = runPlanCatching(*f);
+    probe.stop();
+    QCOMPARE(messages, QStringList{kProcessing});
+    QVERIFY(!openDuringMessage.isEmpty());
+    QVERIFY(!openDuringMessage.contains(true));
+    const QStringList observed = column(rec, 7, 24);
+    QCOMPARE(observed[15], QStringLiteral(" 5 "));
+    QVERIFY(observed[16].isNull());
 }
 
 void DoeTest::commaInFileShiftsPairs() {
