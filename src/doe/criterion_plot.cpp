@@ -1,7 +1,71 @@
 #include "doe/criterion_plot.h"
 
 #include "app/form1.h"
+#include "app/number_text.h"
+#include "app/trap.h"
+#include "doe/regression.h"
+#include "doe/run_plan.h"
+#include "plot/colours.h"
+#include "plot/grids.h"
 
-void errorScaleChanged(Form1 &) {}
-void smallOffsetChanged(Form1 &) {}
-void factorChosen(Form1 &) {}
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+// The events arm no trap of the plan run, but extreme coefficients must not end the program.
+void redrawTrapped(Form1 &f) {
+    runTrapped(&f, kProcessingError, [&] { plotCriterion(f); });
+}
+} // namespace
+
+void plotCriterion(Form1 &f) {
+    if (f.criterionSpan == Real(0)) {
+        showError(&f, kNoRegression);
+        return;
+    }
+    if (!(f.errorScale > 0)) {
+        showError(&f, kRaiseErrorScale);
+        return;
+    }
+    int s = 1;
+    if (f.Option6->isChecked()) s = 2;
+    if (f.Option10->isChecked()) s = 3;
+    if (f.Option11->isChecked()) s = 4;
+
+    f.Picture2->clear();
+    drawSmallGrid(f);
+
+    CheckedArray<Real, 1, 4> x;
+    x.fill(Real(0));
+    const Real scale = Real(double(f.errorScale));
+    for (int p = 0; p <= 8; ++p) {
+        x[s] = Real(p) / Real(4) - Real(1);
+        const Real y = quadraticModel(f.b, x[1], x[2], x[3], x[4]);
+        f.Picture2->drawCircle(toSingle(Real(p) / Real(2)), toSingle(y / scale), 0.1f, kAxisBlack);
+    }
+}
+
+void setErrorScale(Form1 &f) {
+    const Real setting = Real(f.HScroll1->value());
+    f.errorScale = toSingle(fix(Real(100) * f.criterionSpan * setting / Real(20) / Real(3)) / Real(100));
+    f.Label67->setText(QStringLiteral("Мошибки=") + formatReal32(f.errorScale) + QStringLiteral("  %/см"));
+}
+
+void errorScaleChanged(Form1 &f) {
+    // The slider keeps the hundredths of the end of a run: cut to a whole number, a move and
+    // back would not return to the same scale, and a small criterion would give 0 everywhere.
+    runTrapped(&f, kProcessingError, [&] {
+        setErrorScale(f);
+        plotCriterion(f);
+    });
+}
+
+void smallOffsetChanged(Form1 &f) {
+    f.smallOffsetY = Real(f.VScroll2->value()) / Real(10);
+    redrawTrapped(f);
+}
+
+void factorChosen(Form1 &f) {
+    redrawTrapped(f);
+}

@@ -1,7 +1,23 @@
+// The small plot: the fitted criterion of the last plan run against one factor, the others at
+// their zero levels, with the error scale set by HScroll1 and the shift set by VScroll2.
 #pragma once
+
+#include <QString>
 
 class Form1;
 
+inline const QString kNoRegression = QStringLiteral("Регрессионный анализ не проводился");
+inline const QString kRaiseErrorScale = QStringLiteral("Увеличьте масштаб ошибки");
+
+// Nine circles for the chosen factor at coded levels -1, -0.75, ..., +1. Shows one of the two
+// messages instead when there is no fit or no error scale; a failure of its arithmetic throws.
+void plotCriterion(Form1 &f);
+
+// errorScale from criterionSpan and HScroll1, cut toward zero to hundredths, and its caption in
+// Label67.
+void setErrorScale(Form1 &f);
+
+// The events of HScroll1, VScroll2 and the option buttons "k1".."k4".
 void errorScaleChanged(Form1 &f);
 void smallOffsetChanged(Form1 &f);
 void factorChosen(Form1 &f);
