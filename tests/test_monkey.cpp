@@ -150,6 +150,7 @@ class MonkeyTest : public QObject {
     QString randomNumberText();
     QString randomUnicodeText();
     QString act();
+    const QString &announce(const QString &action);
     void answerModal();
     QStringList checkAfterStep();
     void snapshotOutputs();
@@ -380,6 +381,12 @@ QString MonkeyTest::randomText(QLineEdit *box) {
     return randomUnicodeText();
 }
 
+// Kept where a crash or hang report can still print it.
+const QString &MonkeyTest::announce(const QString &action) {
+    qstrncpy(gLastAction, action.toUtf8().constData(), sizeof gLastAction);
+    return action;
+}
+
 // One random user action; returns what it did.
 QString MonkeyTest::act() {
     if (!form_) openForm();
@@ -391,8 +398,10 @@ QString MonkeyTest::act() {
                   [](QLineEdit *a, QLineEdit *b) { return a->objectName() < b->objectName(); });
         QLineEdit *box = pickFrom(boxes);
         const QString text = randomText(box);
+        const QString action =
+            announce(QStringLiteral("type %1 into %2").arg(shown(text), box->objectName()));
         box->setText(text);
-        return QStringLiteral("type %1 into %2").arg(shown(text), box->objectName());
+        return action;
     }
     if (r < 75) {
         static const QStringList commands = {"Command1",  "Command2",  "Command3",  "Command4", "Command5",
@@ -400,7 +409,11 @@ QString MonkeyTest::act() {
                                              "Command11", "Command12", "Command13", "Command14"};
         const QString name = pick(60) == 0 ? QStringLiteral("Command16") : pickFrom(commands);
         auto *button = f.findChild<QAbstractButton *>(name);
-        if (!button) return QStringLiteral("no button ") + name;
+        if (!button) {
+            boxFaults_ << QStringLiteral("no button ") + name;
+            return name;
+        }
+        announce(QStringLiteral("click ") + name);
         button->click();
         if (name == u"Command16") {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -412,6 +425,7 @@ QString MonkeyTest::act() {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() != u"Form2" || !w->isVisible()) continue;
             if (auto *close = w->findChild<QAbstractButton *>(QStringLiteral("Command1"))) {
+                announce(QStringLiteral("click Form2.Command1"));
                 close->click();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return QStringLiteral("click Form2.Command1");
@@ -424,20 +438,24 @@ QString MonkeyTest::act() {
         std::sort(options.begin(), options.end(),
                   [](QRadioButton *a, QRadioButton *b) { return a->objectName() < b->objectName(); });
         QRadioButton *option = pickFrom(options);
+        announce(QStringLiteral("select ") + option->objectName());
         option->click();
         return QStringLiteral("select ") + option->objectName();
     }
     if (r < 92) {
         QCheckBox *box = pickFrom(QList<QCheckBox *>{f.Check1, f.Check2, f.Check4});
+        announce(QStringLiteral("toggle ") + box->objectName());
         box->click();
         return QStringLiteral("toggle %1 to %2").arg(box->objectName()).arg(box->isChecked());
     }
     if (r < 99) {
         QScrollBar *bar = pickFrom(QList<QScrollBar *>{f.VScroll1, f.VScroll2, f.HScroll1});
         const int value = bar->minimum() + int(pick(quint64(bar->maximum() - bar->minimum()) + 1));
+        announce(QStringLiteral("move %1 to %2").arg(bar->objectName()).arg(value));
         bar->setValue(value);
         return QStringLiteral("move %1 to %2").arg(bar->objectName()).arg(value);
     }
+    announce(QStringLiteral("start the program again"));
     openForm();
     return QStringLiteral("start the program again");
 }
@@ -510,8 +528,10 @@ QStringList MonkeyTest::checkAfterStep() {
     }
     const QStringList inDir = entries(dir_);
     for (const QString &name : inDir)
-        if (!dirBefore_.contains(name) && !(name.startsWith(u"Vornik_out") && name.endsWith(u".dat")))
+        if (!dirBefore_.contains(name) && !(name.startsWith(u"Vornik_out") && name.endsWith(u".dat"))) {
             faults << QStringLiteral("unexpected file %1 in the program's folder").arg(shown(name));
+            dir.remove(name);
+        }
     for (const QString &name : entries(parentDir_))
         if (!parentBefore_.contains(name)) {
             faults << QStringLiteral("file %1 appeared beside the program's folder").arg(shown(name));
@@ -577,17 +597,19 @@ void MonkeyTest::randomRun() {
         gStepStartMs = nowMs();
         gStep = step;
         clock.start();
+        gLastAction[0] = 0;
         QString action;
         QStringList faults;
         try {
             action = act();
         } catch (const std::exception &e) {
+            action = QString::fromUtf8(gLastAction);
             faults
                 << QStringLiteral("an exception left the event handler: %1").arg(QString::fromUtf8(e.what()));
         } catch (...) {
+            action = QString::fromUtf8(gLastAction);
             faults << QStringLiteral("an exception left the event handler");
         }
-        qstrncpy(gLastAction, action.toUtf8().constData(), sizeof gLastAction);
         faults += boxFaults_;
         faults += checkAfterStep();
         const qint64 elapsed = clock.elapsed();
