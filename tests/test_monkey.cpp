@@ -64,6 +64,8 @@ long long nowMs() {
 }
 
 void printReplay(const char *what) {
+    static std::atomic<bool> printed{false};
+    if (printed.exchange(true)) return;
     const long long step = gStep.load();
     std::fprintf(stderr,
                  "\nMONKEY %s: seed %llu, step %lld\n  last action: %s\n  replay: MONKEY_SEED=%llu "
@@ -76,13 +78,12 @@ void printReplay(const char *what) {
 void onSanitizerDeath() {
     printReplay("sanitizer report");
 }
-#else
+#endif
 void onSignal(int sig) {
     printReplay(sig == SIGABRT ? "abort" : "crash");
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
-#endif
 
 qint64 envNumber(const char *name, qint64 fallback) {
     bool ok = false;
@@ -165,6 +166,8 @@ class MonkeyTest : public QObject {
     QTimer modalTimer_;
     QStringList boxFaults_;
     int boxes_ = 0;
+    QMap<QString, int> boxTexts_; // how often each message was shown
+    int aboutClosed_ = 0;
 };
 
 void MonkeyTest::initTestCase() {
@@ -173,7 +176,10 @@ void MonkeyTest::initTestCase() {
     parentDir_ = QDir(dir_).absoluteFilePath(QStringLiteral(".."));
     connect(&modalTimer_, &QTimer::timeout, this, &MonkeyTest::answerModal);
 #ifdef MONKEY_SANITIZED
+    // The sanitizers handle the crash signals themselves; a report ends in abort() when
+    // abort_on_error=1 is among their options.
     __sanitizer_set_death_callback(onSanitizerDeath);
+    std::signal(SIGABRT, onSignal);
 #else
     for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
         std::signal(sig, onSignal);
@@ -426,6 +432,7 @@ QString MonkeyTest::act() {
             if (w->objectName() != u"Form2" || !w->isVisible()) continue;
             if (auto *close = w->findChild<QAbstractButton *>(QStringLiteral("Command1"))) {
                 announce(QStringLiteral("click Form2.Command1"));
+                ++aboutClosed_;
                 close->click();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return QStringLiteral("click Form2.Command1");
@@ -466,6 +473,7 @@ void MonkeyTest::answerModal() {
     if (!modal) return;
     ++boxes_;
     auto *box = qobject_cast<QMessageBox *>(modal);
+    ++boxTexts_[modal->windowTitle() + u'|' + (box ? box->text() : QString())];
     if (!box) {
         boxFaults_ << QStringLiteral("a modal window that is no message box: %1").arg(modal->objectName());
         if (auto *dialog = qobject_cast<QDialog *>(modal))
@@ -553,6 +561,10 @@ void MonkeyTest::randomRun() {
     gSeed = quint64(envNumber("MONKEY_SEED", 20261222));
     const qint64 steps = envNumber("MONKEY_STEPS", 3000);
     const qint64 limitMs = envNumber("MONKEY_STEP_LIMIT_MS", 20000);
+    // The default run also stops at a time budget, so that it stays quick in every build; a run
+    // with a given step count does all of its steps unless MONKEY_SECONDS is given too.
+    const qint64 budgetMs =
+        1000 * envNumber("MONKEY_SECONDS", qEnvironmentVariableIsSet("MONKEY_STEPS") ? 0 : 45);
     rng_.seed(gSeed);
     qInfo("monkey: seed %llu, %lld steps, %lld ms per step at most", gSeed, steps, limitMs);
 
@@ -589,9 +601,15 @@ void MonkeyTest::randomRun() {
 
     modalTimer_.start(2);
     std::deque<QString> recent;
-    QElapsedTimer clock;
+    QElapsedTimer clock, total;
+    total.start();
     qint64 slowest = 0;
-    for (qint64 step = 0; step < steps; ++step) {
+    qint64 done = 0;
+    for (qint64 step = 0; step < steps; ++step, ++done) {
+        if (budgetMs > 0 && total.elapsed() > budgetMs) {
+            qInfo("monkey: time budget spent after %lld steps", step);
+            break;
+        }
         snapshotOutputs();
         boxFaults_.clear();
         gStepStartMs = nowMs();
@@ -631,7 +649,12 @@ void MonkeyTest::randomRun() {
     }
     modalTimer_.stop();
     gStep = -1;
-    qInfo("monkey: %lld steps done, %d message boxes answered, slowest step %lld ms", steps, boxes_, slowest);
+    qInfo("monkey: %lld steps done in %lld ms, %d message boxes answered, slowest step %lld ms, About closed "
+          "%d "
+          "times",
+          done, total.elapsed(), boxes_, slowest, aboutClosed_);
+    for (auto it = boxTexts_.cbegin(); it != boxTexts_.cend(); ++it)
+        qInfo("monkey: %6d x %s", it.value(), it.key().toUtf8().constData());
 }
 
 QTEST_MAIN(MonkeyTest)
