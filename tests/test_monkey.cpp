@@ -85,6 +85,21 @@ void onSignal(int sig) {
     std::raise(sig);
 }
 
+// A long run is far beyond Qt Test's five minutes per test function; hangs are this test's own
+// watchdog's business. The variable is read when the test program starts, hence so early.
+const bool gLongFunctionsAllowed = [] {
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) qputenv("QTEST_FUNCTION_TIMEOUT", "2000000000");
+    return true;
+}();
+
+// The offscreen platform warns on every window shown; over thousands of steps that would bury
+// a failure report.
+QtMessageHandler gQtHandler = nullptr;
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtWarningMsg && message.contains(u"propagateSizeHints")) return;
+    gQtHandler(type, context, message);
+}
+
 qint64 envNumber(const char *name, qint64 fallback) {
     bool ok = false;
     const qint64 v = qEnvironmentVariable(name).toLongLong(&ok);
@@ -172,6 +187,7 @@ class MonkeyTest : public QObject {
 
 void MonkeyTest::initTestCase() {
     QApplication::setQuitOnLastWindowClosed(false);
+    gQtHandler = qInstallMessageHandler(quietHandler);
     dir_ = QCoreApplication::applicationDirPath();
     parentDir_ = QDir(dir_).absoluteFilePath(QStringLiteral(".."));
     connect(&modalTimer_, &QTimer::timeout, this, &MonkeyTest::answerModal);
