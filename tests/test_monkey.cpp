@@ -97,7 +97,7 @@ const bool gLongFunctionsAllowed = [] {
 QtMessageHandler gQtHandler = nullptr;
 void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (type == QtWarningMsg && message.contains(u"propagateSizeHints")) return;
-    gQtHandler(type, context, message);
+    if (gQtHandler) gQtHandler(type, context, message);
 }
 
 qint64 envNumber(const char *name, qint64 fallback) {
@@ -189,7 +189,7 @@ void MonkeyTest::initTestCase() {
     QApplication::setQuitOnLastWindowClosed(false);
     gQtHandler = qInstallMessageHandler(quietHandler);
     dir_ = QCoreApplication::applicationDirPath();
-    parentDir_ = QDir(dir_).absoluteFilePath(QStringLiteral(".."));
+    parentDir_ = QDir::cleanPath(QDir(dir_).absoluteFilePath(QStringLiteral("..")));
     connect(&modalTimer_, &QTimer::timeout, this, &MonkeyTest::answerModal);
 #ifdef MONKEY_SANITIZED
     // The sanitizers handle the crash signals themselves; a report ends in abort() when
