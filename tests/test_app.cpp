@@ -283,6 +283,7 @@ void AppTest::startUpState() {
 
 void AppTest::optionGroupsAreExclusive() {
     auto f = newForm();
+    MessageCatcher catcher; // the factor buttons redraw the criterion plot, which has no fit yet
     const QList<QList<QRadioButton *>> groups = {{f->Option8, f->Option7},
                                                  {f->Option1, f->Option2, f->Option3, f->Option4},
                                                  {f->Option5, f->Option6, f->Option10, f->Option11},
