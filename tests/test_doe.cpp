@@ -500,6 +500,14 @@ void DoeTest::criterionSource() {
                  qPrintable(QString::number(u)));
     }
     QVERIFY(f->criterionSpan > Real(0));
+    // The zero-level integral the run ends with, summed as the formula reads, agrees to 1e-12.
+    double e = 0, previous = 0;
+    for (int p = 1; p <= 2000; ++p) {
+        const double v = p * 2e15 / 2000;
+        e = (v - previous) * (std::pow(v, 3.0) * 4.626e-50 / (std::pow(2.718, 4.8e-11 * v / 5700) - 1)) + e;
+        previous = v;
+    }
+    QVERIFY2(near(f->Esum.value(), e, 1e-12), qPrintable(QString::number(f->Esum.value() / e - 1)));
 }
 
 void DoeTest::traps_data() {

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <cfloat>
+
 #include <cmath>
 #include <optional>
 
@@ -138,6 +140,8 @@ class RadiationTest : public QObject {
 
     void analog_data();
     void analog();
+    void analogAgreesWithTheFormula_data();
+    void analogAgreesWithTheFormula();
     void analogLeavesTemperature();
     void analogErrors_data();
     void analogErrors();
@@ -517,6 +521,87 @@ void RadiationTest::analog() {
     QVERIFY2(std::abs(top.x() - peakX) < 0.01, qPrintable(QString::number(top.x())));
     QVERIFY2(near(top.y(), peakY, 2e-3), qPrintable(QString::number(top.y())));
     QVERIFY(f->vGrid[5000] == Real(2e15));
+}
+
+void RadiationTest::analogAgreesWithTheFormula_data() {
+    QTest::addColumn<QString>("k1");
+    QTest::addColumn<QString>("k2");
+    QTest::addColumn<QString>("k3");
+    QTest::addColumn<QString>("k4");
+    QTest::addColumn<QString>("iMax");
+    QTest::addColumn<bool>("minusOne");
+    QTest::newRow("start-up, without -1") << "4,626E-50"
+                                          << "3"
+                                          << "4,8E-11"
+                                          << "5700"
+                                          << "5000" << false;
+    QTest::newRow("start-up, with -1") << "4,626E-50"
+                                       << "3"
+                                       << "4,8E-11"
+                                       << "5700"
+                                       << "10001" << true;
+    QTest::newRow("fractional power") << "4,626E-50"
+                                      << "2,7"
+                                      << "4,3E-11"
+                                      << "6270"
+                                      << "10001" << true;
+    QTest::newRow("tiny exponents, with -1") << "4,626E-53"
+                                             << "3,3"
+                                             << "4,8E-14"
+                                             << "5130"
+                                             << "9999" << true;
+    QTest::newRow("negative k3") << "1E-60"
+                                 << "3"
+                                 << "-4,8E-13"
+                                 << "5700"
+                                 << "777" << false;
+    QTest::newRow("hot and few steps") << "4,626E-62"
+                                       << "3,6"
+                                       << "4,8E-11"
+                                       << "20000"
+                                       << "3" << true;
+}
+
+// The blocked evaluation gives what the formula gives, step by step, to 1e-12.
+void RadiationTest::analogAgreesWithTheFormula() {
+    QFETCH(QString, k1);
+    QFETCH(QString, k2);
+    QFETCH(QString, k3);
+    QFETCH(QString, k4);
+    QFETCH(QString, iMax);
+    QFETCH(bool, minusOne);
+    typeInto(*f, "Text41", k1);
+    typeInto(*f, "Text42", k2);
+    typeInto(*f, "Text43", k3);
+    typeInto(*f, "Text44", k4);
+    typeInto(*f, "Text40", iMax);
+    typeInto(*f, "Text9", "-6"); // Mr = 1E-6: most points below the cut-off at 20
+    f->Check2->setChecked(minusOne);
+    QCOMPARE(clickAndCatch(*f, "Command4"), QStringList());
+
+    const double c1 = number(f->Text41), c2 = number(f->Text42), c3 = number(f->Text43),
+                 c4 = number(f->Text44);
+    const int n = int(number(f->Text40));
+    const double vMax = 1e14 * 20;
+    double esum = 0, previous = 0;
+    int drawn = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double v = i * vMax / n, x = c3 * v / c4;
+        const double Y = minusOne ? c1 * std::pow(v, c2) / (std::pow(2.718, x) - 1)
+                                  : c1 * std::pow(v, c2) / std::pow(2.718, x);
+        QVERIFY2(near(f->vGrid[i].value(), v, 0), qPrintable(QString::number(i)));
+        esum = (v - previous) * Y + esum;
+        previous = v;
+        if (Y / 1e-6 <= 20) {
+            QVERIFY(drawn < rec->points.size());
+            const double y = rec->points[drawn++].at.y();
+            QVERIFY2(std::abs(y - float(Y / 1e-6)) <= 2 * std::abs(y) * FLT_EPSILON,
+                     qPrintable(QString::number(i)));
+        }
+    }
+    QCOMPARE(rec->points.size(), drawn);
+    QVERIFY(drawn > 0);
+    QVERIFY2(near(f->Esum.value(), esum, 1e-12), qPrintable(QString::number(f->Esum.value() / esum - 1)));
 }
 
 void RadiationTest::analogLeavesTemperature() {

@@ -4,6 +4,7 @@
 #include "app/number_text.h"
 #include "app/trap.h"
 #include "distributions/planck.h"
+#include "distributions/planck_like.h"
 #include "plot/grids.h"
 
 #include <QCheckBox>
@@ -13,6 +14,12 @@ namespace {
 const QColor kAnalogCurve(0, 180, 0);
 // Points higher than this (in plot units) are not drawn, but they are integrated.
 constexpr double kMaxHeight = 20;
+// Integrates and draws step i of the curve, its frequency and density already known.
+void commitStep(Form1 &f, int i, Real v, Real Y, QRgb colour) {
+    f.Esum = (v - f.vGrid[i - 1]) * Y + f.Esum;
+    const Real y = Y / f.Mr;
+    if (y <= Real(kMaxHeight)) f.Picture1->plotPoint(toSingle(v / f.Mv), toSingle(y), colour);
+}
 } // namespace
 
 void analogCommand(Form1 &f) {
@@ -35,14 +42,29 @@ void analogCommand(Form1 &f) {
         const bool minusOne = f.Check2->isChecked();
         const Real intervals = Real(f.iMax);
         const Int16 last = toInt16(intervals); // the loop counter is 16-bit
-        for (Int16 i = 1; i <= last; ++i) {
+        const QRgb colour = kAnalogCurve.rgb();
+        // Step i as the formula reads; it stops the command where a checked operation fails.
+        auto exactStep = [&](Int16 i) {
             const Real v = Real(i) * f.vMax / intervals;
             f.vGrid[i] = v;
             const Real x = k3 * v / k4;
             const Real Y = planckForm(k1 * pow(v, k2), x, minusOne);
-            f.Esum = (v - f.vGrid[i.value() - 1]) * Y + f.Esum;
-            const Real y = Y / f.Mr;
-            if (y <= Real(kMaxHeight)) f.Picture1->plotPoint(toSingle(v / f.Mv), toSingle(y), kAnalogCurve);
+            commitStep(f, i.value(), v, Y, colour);
+        };
+        const PlanckLike c{k1.value(), k2.value(), k3.value(), k4.value(), minusOne};
+        double v[kPlanckLikeBlock], Y[kPlanckLikeBlock];
+        for (int first = 1; first <= last.value(); first += kPlanckLikeBlock) {
+            const int n = std::min(kPlanckLikeBlock, last.value() - first + 1);
+            if (first + n - 1 <= Grid::upper &&
+                planckLikeBlock(c, f.vMax.value(), intervals.value(), first, n, v, Y)) {
+                for (int j = 0; j < n; ++j) {
+                    f.vGrid[first + j] = v[j];
+                    commitStep(f, first + j, v[j], Y[j], colour);
+                }
+            } else {
+                for (int i = first; i < first + n; ++i)
+                    exactStep(Int16(int16_t(i)));
+            }
         }
         f.Text8->setText(formatReal(f.Esum));
     });

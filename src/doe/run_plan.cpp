@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "app/number_text.h"
 #include "app/trap.h"
+#include "distributions/planck_like.h"
 #include "doe/criterion_plot.h"
 #include "doe/plan_catalogue.h"
 #include "doe/regression.h"
@@ -46,13 +47,30 @@ Real integralCriterion(Form1 &f, Real k1, Real k2, Real k3, Real k4) {
     f.Esum = 0;
     const bool minusOne = f.Check2->isChecked();
     const Int16 last = toInt16(Real(f.iMax));
-    for (Int16 p = 1; p <= last; ++p) {
+    auto commitStep = [&](int p, Real v, Real r) { f.Esum = (v - f.vGrid[p - 1]) * r + f.Esum; };
+    // Step p as the formula reads; it stops the run where a checked operation fails.
+    auto exactStep = [&](Int16 p) {
         const Real v = Real(p) * f.vMax / Real(f.iMax);
         f.vGrid[p] = v;
         const Real x = k3 * v / k4;
         const Real r = minusOne ? pow(v, k2) * k1 / (pow(Real(2.718), x) - Real(1))
                                 : pow(v, k2) * k1 / pow(Real(2.718), x);
-        f.Esum = (v - f.vGrid[p.value() - 1]) * r + f.Esum;
+        commitStep(p.value(), v, r);
+    };
+    const PlanckLike c{k1.value(), k2.value(), k3.value(), k4.value(), minusOne};
+    double v[kPlanckLikeBlock], r[kPlanckLikeBlock];
+    for (int first = 1; first <= last.value(); first += kPlanckLikeBlock) {
+        const int n = std::min(kPlanckLikeBlock, last.value() - first + 1);
+        if (first + n - 1 <= Grid::upper &&
+            planckLikeBlock(c, f.vMax.value(), Real(f.iMax).value(), first, n, v, r)) {
+            for (int j = 0; j < n; ++j) {
+                f.vGrid[first + j] = v[j];
+                commitStep(first + j, v[j], r[j]);
+            }
+        } else {
+            for (int p = first; p < first + n; ++p)
+                exactStep(Int16(int16_t(p)));
+        }
     }
     return Real(std::abs((f.Esum - f.sigmaT4).value())) * Real(100) / f.sigmaT4;
 }
