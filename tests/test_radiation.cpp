@@ -125,6 +125,8 @@ class RadiationTest : public QObject {
     void planckFrequency_data();
     void planckFrequency();
     void planckWavelength();
+    void planckAgreesWithTheFormula_data();
+    void planckAgreesWithTheFormula();
     void planckErrors_data();
     void planckErrors();
 
@@ -521,6 +523,64 @@ void RadiationTest::analog() {
     QVERIFY2(std::abs(top.x() - peakX) < 0.01, qPrintable(QString::number(top.x())));
     QVERIFY2(near(top.y(), peakY, 2e-3), qPrintable(QString::number(top.y())));
     QVERIFY(f->vGrid[5000] == Real(2e15));
+}
+
+void RadiationTest::planckAgreesWithTheFormula_data() {
+    QTest::addColumn<bool>("wavelength");
+    QTest::addColumn<bool>("minusOne");
+    QTest::addColumn<QString>("T");
+    QTest::addColumn<QString>("iMax");
+    for (bool wavelength : {false, true})
+        for (bool minusOne : {false, true}) {
+            const char *mode = wavelength ? "wavelength" : "frequency";
+            const char *form = minusOne ? "Planck" : "Wien";
+            QTest::addRow("%s %s 5700 K", mode, form) << wavelength << minusOne << "5700"
+                                                      << "10001";
+            QTest::addRow("%s %s 300 K", mode, form) << wavelength << minusOne << "300"
+                                                     << "777";
+            QTest::addRow("%s %s 1E6 K", mode, form) << wavelength << minusOne << "1E6"
+                                                     << "5000";
+        }
+}
+
+// The blocked evaluation of the curve gives what the formula gives, point by point, to 1e-12.
+void RadiationTest::planckAgreesWithTheFormula() {
+    QFETCH(bool, wavelength);
+    QFETCH(bool, minusOne);
+    QFETCH(QString, T);
+    QFETCH(QString, iMax);
+    (wavelength ? f->Option7 : f->Option8)->setChecked(true);
+    f->Check2->setChecked(minusOne);
+    typeInto(*f, "Text44", T);
+    typeInto(*f, "Text40", iMax);
+    QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
+
+    const double h = 6.6262e-34, kB = 1.3807e-23, c = 3e8, pi = 3.141592654, t = number(f->Text44);
+    const int n = int(number(f->Text40));
+    const double top = wavelength ? 0.5e-6 * 20 : 1e14 * 20, mr = wavelength ? 1e13 : 1e-8;
+    double esum = 0, previous = 0;
+    int drawn = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double a = i * top / n;
+        const double x = wavelength ? h * c / a / kB / t : h * a / kB / t;
+        double d = 0;
+        if (x <= 72) {
+            const double num =
+                wavelength ? 2 * pi * h * c * c / a / a / a / a / a : 2 * pi * h * a * a * a / c / c;
+            d = minusOne ? num / (std::pow(2.718, x) - 1) : num / std::pow(2.718, x);
+            if (d / mr <= 20) {
+                QVERIFY(drawn < rec->points.size());
+                const double y = rec->points[drawn++].at.y();
+                QVERIFY2(std::abs(y - float(d / mr)) <= 2 * std::abs(y) * FLT_EPSILON,
+                         qPrintable(QString::number(i)));
+            }
+        }
+        QCOMPARE(f->xGrid[i].value(), a);
+        esum = (a - previous) * d + esum;
+        previous = a;
+    }
+    QCOMPARE(rec->points.size(), drawn);
+    QVERIFY2(near(f->Esum.value(), esum, 1e-12), qPrintable(QString::number(f->Esum.value() / esum - 1)));
 }
 
 void RadiationTest::analogAgreesWithTheFormula_data() {

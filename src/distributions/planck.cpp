@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/number_text.h"
 #include "app/trap.h"
+#include "app/vector_math.h"
 #include "distributions/output_file.h"
 #include "plot/colours.h"
 #include "plot/grids.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -36,6 +39,39 @@ QString dataRecord(int32_t i, Real x, Real density) {
 
 QString closingRecord(Real Esum, Real sigmaT4) {
     return QStringLiteral("EE=   ") + formatReal(Esum) + QStringLiteral("    Esi= ") + formatReal(sigmaT4);
+}
+
+// Points first .. first + n − 1 of the curve in a block: the abscissa, whether the point is computed
+// (x ≤ 72) and its density, with 2.718^x as exp(x · ln 2.718) through the vectorised exp. Returns
+// false when a point could fail, or come out otherwise, under the checked formula.
+struct PlanckPoints {
+    double h, kB, c, pi, T;
+    bool wavelength, minusOne;
+    double maxExponent;
+};
+constexpr int kPlanckBlock = 256;
+
+bool planckBlock(const PlanckPoints &p, double top, double intervals, int first, int n, double *at,
+                 double *density, bool *computed) {
+    double arg[kPlanckBlock], power[kPlanckBlock], x[kPlanckBlock];
+    static const double lnBase = std::log(2.718);
+    for (int j = 0; j < n; ++j) {
+        at[j] = double(first + j) * top / intervals;
+        x[j] = p.wavelength ? p.h * p.c / at[j] / p.kB / p.T : p.h * at[j] / p.kB / p.T;
+        computed[j] = x[j] <= p.maxExponent;
+        arg[j] = computed[j] ? x[j] * lnBase : 0.0;
+    }
+    expArray(arg, power, n);
+    bool sound = true;
+    for (int j = 0; j < n; ++j) {
+        const double a = at[j];
+        const double numerator = p.wavelength ? 2 * p.pi * p.h * p.c * p.c / a / a / a / a / a
+                                              : 2 * p.pi * p.h * a * a * a / p.c / p.c;
+        density[j] = computed[j] ? numerator / (p.minusOne ? power[j] - 1 : power[j]) : 0.0;
+        sound &= std::isfinite(x[j]) && std::isfinite(at[j]) && a != 0 && arg[j] >= -700 &&
+                 (!p.minusOne || !computed[j] || std::abs(arg[j]) >= 1e-3) && std::isfinite(density[j]);
+    }
+    return sound;
 }
 
 } // namespace
@@ -81,32 +117,14 @@ void planckCommand(Form1 &f) {
         const bool minusOne = f.Check2->isChecked();
         const int32_t iMax = f.iMax.value();
         const Real intervals = Real(f.iMax);
-        for (int32_t i = 1; i <= iMax; ++i) {
-            Real density = 0;
-            if (!wavelengthMode) {
-                const Real v = Real(i) * f.vMax / intervals;
-                f.vGrid[i] = v;
-                const Real x = k.h * v / k.kB / f.T;
-                f.xGrid[i] = v;
-                if (x <= Real(kMaxExponent)) {
-                    const Real numerator = Real(2) * k.pi * k.h * v * v * v / k.c / k.c;
-                    density = planckForm(numerator, x, minusOne);
-                    const Real y = density / f.Mr;
-                    if (y <= Real(kMaxHeight))
-                        f.Picture1->plotPoint(toSingle(v / f.Mv), toSingle(y), kFrequencyCurve);
-                }
-            } else {
-                const Real L = Real(i) * f.LMax / intervals;
-                f.LGrid[i] = L;
-                const Real x = k.h * k.c / L / k.kB / f.T;
-                f.xGrid[i] = L;
-                if (x <= Real(kMaxExponent)) {
-                    const Real numerator = Real(2) * k.pi * k.h * k.c * k.c / L / L / L / L / L;
-                    density = planckForm(numerator, x, minusOne);
-                    const Real y = density / f.Mr;
-                    if (y <= Real(kMaxHeight))
-                        f.Picture1->plotPoint(toSingle(L / f.ML), toSingle(y), kAxisBlack);
-                }
+        const QRgb colour = wavelengthMode ? kAxisBlack.rgb() : kFrequencyCurve.rgb();
+        Grid &grid = wavelengthMode ? f.LGrid : f.vGrid;
+        const Real scale = wavelengthMode ? f.ML : f.Mv;
+        // What follows the density of point i: the drawing, the integral and the record.
+        auto commit = [&](int32_t i, Real at, Real density, bool computed) {
+            if (computed) {
+                const Real y = density / f.Mr;
+                if (y <= Real(kMaxHeight)) f.Picture1->plotPoint(toSingle(at / scale), toSingle(y), colour);
             }
             f.Esum = (f.xGrid[i] - f.xGrid[i - 1]) * density + f.Esum;
             if (recording) {
@@ -115,6 +133,42 @@ void planckCommand(Form1 &f) {
                     writeCounter = 0;
                     out->appendRecord(dataRecord(i, f.xGrid[i], density));
                 }
+            }
+        };
+        // Point i as the formula reads; it stops the command where a checked operation fails.
+        auto exactPoint = [&](int32_t i) {
+            Real density = 0;
+            const Real at = Real(i) * (wavelengthMode ? f.LMax : f.vMax) / intervals;
+            grid[i] = at;
+            const Real x = wavelengthMode ? k.h * k.c / at / k.kB / f.T : k.h * at / k.kB / f.T;
+            f.xGrid[i] = at;
+            const bool computed = x <= Real(kMaxExponent);
+            if (computed) {
+                const Real numerator = wavelengthMode
+                                           ? Real(2) * k.pi * k.h * k.c * k.c / at / at / at / at / at
+                                           : Real(2) * k.pi * k.h * at * at * at / k.c / k.c;
+                density = planckForm(numerator, x, minusOne);
+            }
+            commit(i, at, density, computed);
+        };
+        const PlanckPoints points{k.h.value(), k.kB.value(),   k.c.value(), k.pi.value(),
+                                  f.T.value(), wavelengthMode, minusOne,    kMaxExponent};
+        const double top = (wavelengthMode ? f.LMax : f.vMax).value();
+        double at[kPlanckBlock], density[kPlanckBlock];
+        bool computed[kPlanckBlock];
+        for (int32_t first = 1; first <= iMax; first += kPlanckBlock) {
+            const int n = std::min<int32_t>(kPlanckBlock, iMax - first + 1);
+            // A recorded run takes the formula itself, so the file holds its very digits.
+            if (!recording && first + n - 1 <= Grid::upper &&
+                planckBlock(points, top, intervals.value(), first, n, at, density, computed)) {
+                for (int j = 0; j < n; ++j) {
+                    grid[first + j] = at[j];
+                    f.xGrid[first + j] = at[j];
+                    commit(first + j, at[j], density[j], computed[j]);
+                }
+            } else {
+                for (int32_t i = first; i < first + n; ++i)
+                    exactPoint(i);
             }
         }
 
