@@ -55,6 +55,7 @@ class PlotTest : public QObject {
     void mappingAndClipping();
     void circlesAreRound();
     void textAndLineAdvance();
+    void copiesOfTheImageStayAsTaken();
 };
 
 void PlotTest::startUpGrids() {
@@ -237,6 +238,25 @@ void PlotTest::textAndLineAdvance() {
         for (int x = 0; x < p.image().width(); ++x)
             ink += p.image().pixelColor(x, y) != QColor(Qt::white);
     QVERIFY(ink > 10);
+}
+
+// A copy of the picture (saved, put on the clipboard) keeps what it showed when it was taken.
+void PlotTest::copiesOfTheImageStayAsTaken() {
+    auto f = newForm();
+    PlotSurface &p = *f->Picture1;
+    const QColor red(250, 0, 0);
+    const QImage before = p.image();
+    p.plotPoint(5, 5, red);
+    p.drawLine(1, 1, 9, 9, red);
+    p.drawCircle(4, 8, 0.5, red);
+    const QImage after = p.image();
+    QCOMPARE(countColour(before, red), 0);
+    const int drawn = countColour(after, red);
+    QVERIFY(drawn > 10);
+    p.clear();
+    p.plotPoint(6, 6, red);
+    QCOMPARE(countColour(after, red), drawn);
+    QCOMPARE(countColour(p.image(), red), 1);
 }
 
 QTEST_MAIN(PlotTest)

@@ -41,36 +41,55 @@ QString closingRecord(Real Esum, Real sigmaT4) {
     return QStringLiteral("EE=   ") + formatReal(Esum) + QStringLiteral("    Esi= ") + formatReal(sigmaT4);
 }
 
-// Points first .. first + n − 1 of the curve in a block: the abscissa, whether the point is computed
-// (x ≤ 72) and its density, with 2.718^x as exp(x · ln 2.718) through the vectorised exp. Returns
-// false when a point could fail, or come out otherwise, under the checked formula.
+// Points first .. first + n − 1 of the curve in a block, in plain doubles with 2.718^x taken as
+// exp(x · ln 2.718) through the vectorised exp: abscissas, the plot coordinates of the points drawn
+// and the running integral, in the formula's order. Returns false when a point could fail, or come
+// out otherwise, under the checked formula; nothing of the block is used then.
 struct PlanckPoints {
-    double h, kB, c, pi, T;
+    double h, kB, c, pi, T, Mr, scale;
     bool wavelength, minusOne;
-    double maxExponent;
 };
 constexpr int kPlanckBlock = 256;
+struct PlanckBlock {
+    double at[kPlanckBlock];
+    float px[kPlanckBlock], py[kPlanckBlock];
+    bool drawn[kPlanckBlock];
+};
 
-bool planckBlock(const PlanckPoints &p, double top, double intervals, int first, int n, double *at,
-                 double *density, bool *computed) {
+bool planckBlock(const PlanckPoints &p, double top, double intervals, int first, int n, double previousAt,
+                 double &esum, PlanckBlock &out) {
     double arg[kPlanckBlock], power[kPlanckBlock], x[kPlanckBlock];
     static const double lnBase = std::log(2.718);
     for (int j = 0; j < n; ++j) {
-        at[j] = double(first + j) * top / intervals;
-        x[j] = p.wavelength ? p.h * p.c / at[j] / p.kB / p.T : p.h * at[j] / p.kB / p.T;
-        computed[j] = x[j] <= p.maxExponent;
-        arg[j] = computed[j] ? x[j] * lnBase : 0.0;
+        const double a = double(first + j) * top / intervals;
+        out.at[j] = a;
+        x[j] = p.wavelength ? p.h * p.c / a / p.kB / p.T : p.h * a / p.kB / p.T;
+        arg[j] = x[j] <= kMaxExponent ? x[j] * lnBase : 0.0;
     }
     expArray(arg, power, n);
-    bool sound = true;
+    bool sound = p.Mr != 0 && p.scale != 0;
+    double e = esum;
     for (int j = 0; j < n; ++j) {
-        const double a = at[j];
-        const double numerator = p.wavelength ? 2 * p.pi * p.h * p.c * p.c / a / a / a / a / a
-                                              : 2 * p.pi * p.h * a * a * a / p.c / p.c;
-        density[j] = computed[j] ? numerator / (p.minusOne ? power[j] - 1 : power[j]) : 0.0;
-        sound &= std::isfinite(x[j]) && std::isfinite(at[j]) && a != 0 && arg[j] >= -700 &&
-                 (!p.minusOne || !computed[j] || std::abs(arg[j]) >= 1e-3) && std::isfinite(density[j]);
+        const double a = out.at[j];
+        double density = 0;
+        const bool computed = x[j] <= kMaxExponent;
+        if (computed) {
+            const double numerator = p.wavelength ? 2 * p.pi * p.h * p.c * p.c / a / a / a / a / a
+                                                  : 2 * p.pi * p.h * a * a * a / p.c / p.c;
+            density = numerator / (p.minusOne ? power[j] - 1 : power[j]);
+            sound &= arg[j] >= -700 && (!p.minusOne || std::abs(arg[j]) >= 1e-3) && std::isfinite(density);
+        }
+        const double y = density / p.Mr, px = a / p.scale;
+        out.drawn[j] = computed && y <= kMaxHeight;
+        out.px[j] = float(px);
+        out.py[j] = float(y);
+        sound &= std::isfinite(x[j]) && a != 0 &&
+                 (!out.drawn[j] || (std::isfinite(out.px[j]) && std::isfinite(out.py[j])));
+        e = (a - previousAt) * density + e;
+        previousAt = a;
     }
+    sound &= std::isfinite(e);
+    if (sound) esum = e;
     return sound;
 }
 
@@ -151,21 +170,23 @@ void planckCommand(Form1 &f) {
             }
             commit(i, at, density, computed);
         };
-        const PlanckPoints points{k.h.value(), k.kB.value(),   k.c.value(), k.pi.value(),
-                                  f.T.value(), wavelengthMode, minusOne,    kMaxExponent};
         const double top = (wavelengthMode ? f.LMax : f.vMax).value();
-        double at[kPlanckBlock], density[kPlanckBlock];
-        bool computed[kPlanckBlock];
+        const PlanckPoints points{k.h.value(),  k.kB.value(),  k.c.value(),    k.pi.value(), f.T.value(),
+                                  f.Mr.value(), scale.value(), wavelengthMode, minusOne};
+        PlanckBlock block;
         for (int32_t first = 1; first <= iMax; first += kPlanckBlock) {
             const int n = std::min<int32_t>(kPlanckBlock, iMax - first + 1);
+            double esum = f.Esum.value();
             // A recorded run takes the formula itself, so the file holds its very digits.
             if (!recording && first + n - 1 <= Grid::upper &&
-                planckBlock(points, top, intervals.value(), first, n, at, density, computed)) {
+                planckBlock(points, top, intervals.value(), first, n, f.xGrid[first - 1].value(), esum,
+                            block)) {
                 for (int j = 0; j < n; ++j) {
-                    grid[first + j] = at[j];
-                    f.xGrid[first + j] = at[j];
-                    commit(first + j, at[j], density[j], computed[j]);
+                    grid[first + j] = block.at[j];
+                    f.xGrid[first + j] = block.at[j];
+                    if (block.drawn[j]) f.Picture1->plotPoint(block.px[j], block.py[j], colour);
                 }
+                f.Esum = esum;
             } else {
                 for (int32_t i = first; i < first + n; ++i)
                     exactPoint(i);

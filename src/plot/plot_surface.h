@@ -35,7 +35,11 @@ class PlotSurface : public QFrame {
     void setTextPosition(float x, float y);
     void printText(const QString &text);
 
-    const QImage &image() const { return image_; }
+    // A copy taken of it shares its pixels until the surface draws again (then the surface detaches).
+    const QImage &image() const {
+        mayBeShared_ = true;
+        return image_;
+    }
     QPointF textPosition() const { return textPos_; }
     // The user coordinates of the drawing area's corners, as set by setScale.
     QRectF scale() const { return QRectF(QPointF(left_, top_), QPointF(right_, bottom_)); }
@@ -57,7 +61,15 @@ class PlotSurface : public QFrame {
 
   private:
     // The image's pixels for writing; bits() detaches the image if a copy of it is shared.
-    QRgb *pixels() { return reinterpret_cast<QRgb *>(image_.bits()); }
+    // The pixels are only shared after image() handed the image out; only then does bits() (which
+    // detaches a shared image) have to be asked again.
+    QRgb *pixels() {
+        if (mayBeShared_ || !bits_) [[unlikely]] {
+            bits_ = reinterpret_cast<QRgb *>(image_.bits());
+            mayBeShared_ = false;
+        }
+        return bits_;
+    }
     void setPixel(QRgb *pixels, int px, int py, QRgb rgb) {
         if (unsigned(px) < unsigned(width_) && unsigned(py) < unsigned(height_))
             pixels[py * stride_ + px] = rgb;
@@ -84,6 +96,8 @@ class PlotSurface : public QFrame {
 
     QImage image_;
     int width_ = 0, height_ = 0;
+    QRgb *bits_ = nullptr;
+    mutable bool mayBeShared_ = true;
     qsizetype stride_ = 0; // in pixels
     double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
     double sx_ = 1, sy_ = 1; // pixels per user unit, signed
