@@ -24,6 +24,11 @@ inline constexpr int kBlockSize = 256;
 // |E · ln 2.7| up to this bound: 2.7^E is finite and far from the subnormal range.
 inline constexpr double kExpLimit = 700;
 
+// Values and sums of a fast block stay below this, coordinates below kCoordinateLimit: so close to
+// an overflow, the few units in the last place by which exp and pow may differ could decide it.
+inline constexpr double kValueLimit = 1e300;
+inline constexpr float kCoordinateLimit = 3e38f;
+
 inline const double kLnBase = std::log(kDistributionBase.value());
 
 // i × top ÷ N for i = first .. first+n-1, as pointValueAt computes it.
@@ -115,7 +120,7 @@ template <typename Fast, typename Checked> Real sumPass(int N, Fast fast, Checke
         if (ok) {
             for (int j = 0; j < n; ++j)
                 s = s + values[j];
-            ok = std::isfinite(s); // an infinite or NaN term leaves the sum non-finite
+            ok = std::fabs(s) <= kValueLimit; // an infinite or NaN term leaves the sum non-finite
         }
         if (ok) {
             sum = s;
@@ -137,9 +142,9 @@ template <typename Fast, typename Checked> Real maxPass(int N, Fast fast, Checke
         const int n = std::min(kBlockSize, N - first + 1);
         bool ok = fast(first, n, values);
         if (ok) {
-            bool bad = false;
+            int bad = 0;
             for (int j = 0; j < n; ++j)
-                bad |= !std::isfinite(values[j]);
+                bad |= !(std::fabs(values[j]) <= kValueLimit);
             ok = !bad;
         }
         if (ok) {
@@ -166,13 +171,18 @@ void drawPass(Form1 &f, int N, Real scale, QRgb colour, Fast fast, X xAt, Checke
         const int n = std::min(kBlockSize, N - first + 1);
         bool ok = fast(first, n, values);
         if (ok) {
-            bool bad = false;
+            double xs[kBlockSize];
+            for (int j = 0; j < n; ++j)
+                xs[j] = xAt(first + j);
+            int bad = 0;
             for (int j = 0; j < n; ++j) {
-                px[j] = float(xAt(first + j));
-                py[j] = float(values[j] / divisor);
+                const float x = float(xs[j]), y = float(values[j] / divisor);
+                px[j] = x;
+                py[j] = y;
                 // A non-finite value or a division by zero gives a non-finite y; a coordinate
                 // beyond the float range becomes infinite in the narrowing.
-                bad |= !(std::isfinite(px[j]) && std::isfinite(py[j]));
+                bad |= !(std::fabs(values[j]) <= kValueLimit) | !(std::fabs(x) <= kCoordinateLimit) |
+                       !(std::fabs(y) <= kCoordinateLimit);
             }
             ok = !bad;
         }

@@ -141,7 +141,18 @@ void rayleighCommand(Form1 &f) {
         };
         auto densityAt = [&](int32_t i) { return rayleighDensity(pointValueAt(i, vMax, N), pi, c); };
 
-        const Real Rmax = maxPass(n, densities, densityAt);
+        // Every step of the term rounds monotonically in |ν_i|, which grows with i: point N holds the
+        // largest value, and if any point's term fails, point N's fails too. So pass 1 needs only
+        // point N (the same maximum, and the same failure before anything is drawn).
+        Real Rmax = 0;
+        if (Real(2) * pi > Real(0) && c * c > Real(0)) {
+            if (n >= 1) {
+                const Real last = densityAt(n);
+                if (last > Rmax) Rmax = last;
+            }
+        } else {
+            Rmax = maxPass(n, densities, densityAt);
+        }
 
         const Real mpScale = curveScale(f, [&] { return Rmax / Real(12); });
 
