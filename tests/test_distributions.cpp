@@ -365,6 +365,8 @@ void DistributionsTest::errors_data() {
     row("Rayleigh typed scale not a number", Rayleigh, {}, true, true, 4, untouched, 0);
     row("normal typed scale 0", Normal, {"Text26=0"}, true, true, 9, "0", 0);
     row("Maxwell automatic scale 0", Maxwell, {"Text5=1"}, false, true, 8, "0", 0);
+    // ν² overflows from point 336 on: the maximum fails, before anything is drawn.
+    row("Rayleigh last points overflow", Rayleigh, {"Text3=1E142"}, false, true, 4, untouched, 0);
     row("Rayleigh point beyond 32 bits", Rayleigh, {"Text26=1E-31"}, true, true, 4, "1E-31", 1);
 
     row("h·v·Boltzmann N=0", HvBoltzmann, {"Text40=0"}, false, true, 4, untouched, 0);
