@@ -2,6 +2,8 @@
 // the drawn points against the formulas written out here in plain doubles, the published figures for
 // the start-up boxes, the error paths, and the redraw by the main plot's scroll bar.
 #include "app/trap.h"
+#include "distributions/curve_blocks.h"
+#include "distributions/point_formulas.h"
 #include "test_support.h"
 
 #include <QCheckBox>
@@ -182,6 +184,12 @@ class DistributionsTest : public QObject {
     void scrollRedraw_data();
     void scrollRedraw();
     void productsOverPlanck();
+    void blockValues_data();
+    void blockValues();
+    void drawnAsChecked_data();
+    void drawnAsChecked();
+    void errorMidRun_data();
+    void errorMidRun();
 };
 
 void DistributionsTest::startUpCurves_data() {
@@ -357,6 +365,8 @@ void DistributionsTest::errors_data() {
     row("Rayleigh typed scale not a number", Rayleigh, {}, true, true, 4, untouched, 0);
     row("normal typed scale 0", Normal, {"Text26=0"}, true, true, 9, "0", 0);
     row("Maxwell automatic scale 0", Maxwell, {"Text5=1"}, false, true, 8, "0", 0);
+    // ν² overflows from point 336 on: the maximum fails, before anything is drawn.
+    row("Rayleigh last points overflow", Rayleigh, {"Text3=1E142"}, false, true, 4, untouched, 0);
     row("Rayleigh point beyond 32 bits", Rayleigh, {"Text26=1E-31"}, true, true, 4, "1E-31", 1);
 
     row("h·v·Boltzmann N=0", HvBoltzmann, {"Text40=0"}, false, true, 4, untouched, 0);
@@ -470,6 +480,229 @@ void DistributionsTest::productsOverPlanck() {
     }
     if (const QByteArray shot = qgetenv("VORNIK_SHOT"); !shot.isEmpty())
         QVERIFY(f->Picture1->image().save(QString::fromLocal8Bit(shot)));
+}
+
+// The block formulas against the checked point formulas, point by point, to 1e-12 relative; and the
+// blocks of in-range inputs really take the fast way.
+void DistributionsTest::blockValues_data() {
+    QTest::addColumn<int>("N");
+    QTest::addColumn<double>("T");
+    QTest::addColumn<double>("Mv");
+    QTest::addColumn<double>("speedMax");
+    QTest::addColumn<double>("m0");
+    QTest::addColumn<double>("msr");
+    QTest::addColumn<double>("divisor");
+    QTest::newRow("start-up") << 5000 << 5700.0 << 100e12 << 20000.0 << 1.67e-27 << 0.5 << 3.0;
+    QTest::newRow("one point") << 1 << 5700.0 << 100e12 << 20000.0 << 1.67e-27 << 0.5 << 3.0;
+    QTest::newRow("most points, cold") << 32767 << 300.0 << 100e12 << 3000.0 << 4.8e-26 << 0.2 << 5.0;
+    QTest::newRow("hot, wide") << 300 << 20000.0 << 500e12 << 60000.0 << 3.3e-27 << 0.9 << 1.5;
+}
+
+void DistributionsTest::blockValues() {
+    QFETCH(int, N);
+    QFETCH(double, T);
+    QFETCH(double, Mv);
+    QFETCH(double, speedMax);
+    QFETCH(double, m0);
+    QFETCH(double, msr);
+    QFETCH(double, divisor);
+    using namespace curveblocks;
+    const double vMax = 20 * Mv, mu = msr * vMax, a = m0 / 2 / kB / T;
+    const float sigma = float(mu / divisor);
+    const NormalConstants normal = normalConstants(sigma, pi);
+    const double maxwellN = maxwellNorm(a, pi).value();
+    double worst = 0;
+    for (int first = 1; first <= N; first += kBlockSize) {
+        const int n = std::min(kBlockSize, N - first + 1);
+        double nu[kBlockSize], v[kBlockSize], w[kBlockSize], m[kBlockSize], g[kBlockSize], r[kBlockSize];
+        pointValues(first, n, vMax, N, nu);
+        pointValues(first, n, speedMax, N, v);
+        QVERIFY(boltzmannWeights(nu, n, h, kB, T, w));
+        QVERIFY(maxwellDensities(v, n, a, maxwellN, m));
+        QVERIFY(normalDensities(nu, n, mu, normal, g));
+        rayleighDensities(nu, n, pi, c, r);
+        for (int j = 0; j < n; ++j) {
+            const int i = first + j;
+            const Real nuI = Real(i) * Real(vMax) / Real(N), vI = Real(i) * Real(speedMax) / Real(N);
+            QCOMPARE(nu[j], nuI.value());
+            QCOMPARE(v[j], vI.value());
+            const double expected[] = {
+                boltzmannWeight(nuI, h, kB, T).value(), maxwellDensity(vI, a, pi).value(),
+                normalDensity(nuI, mu, sigma, pi).value(), rayleighDensity(nuI, pi, c).value()};
+            const double got[] = {w[j], m[j], g[j], r[j]};
+            for (int k = 0; k < 4; ++k) {
+                QVERIFY2(expected[k] > 0, qPrintable(QStringLiteral("formula %1, point %2").arg(k).arg(i)));
+                worst = std::max(worst, std::abs(got[k] - expected[k]) / expected[k]);
+            }
+        }
+    }
+    QVERIFY2(worst <= 1e-12, qPrintable(QStringLiteral("worst relative difference %1").arg(worst)));
+}
+
+namespace {
+
+// A curve's points by the checked point formulas and the checked scheme, with its automatic scale.
+struct CheckedCurve {
+    QVector<double> x, q;
+    double scale = 0;
+};
+
+CheckedCurve checkedCurve(Curve curve, const Inputs &in) {
+    const Int16 N(int16_t(in.N));
+    const Real T = in.T, vMax = Real(20) * Real(in.Mv), pointsPerUnit = Real(N) / Real(20);
+    const Real a = Real(in.m0) / Real(2) / Real(kB) / T, mu = Real(in.msr) * vMax;
+    const float sigma = float((mu / Real(in.divisor)).value());
+    auto nu = [&](int i) { return Real(i) * vMax / Real(N); };
+    auto speed = [&](int i) { return Real(i) * Real(in.speedMax) / Real(N); };
+    Real W = 0;
+    for (int i = 1; i <= in.N; ++i)
+        W = W + boltzmannWeight(nu(i), h, kB, T);
+    const Real S = Real(1) / W;
+    auto B = [&](int i) { return boltzmannWeight(nu(i), h, kB, T) * S; };
+    CheckedCurve r;
+    Real sum = 0, top = 0;
+    for (int i = 1; i <= in.N; ++i) {
+        Real q, x = Real(i) / pointsPerUnit;
+        switch (curve) {
+        case Boltzmann:
+            q = B(i);
+            break;
+        case Maxwell:
+            q = maxwellDensity(speed(i), a, pi);
+            break;
+        case Normal:
+            q = normalDensity(nu(i), mu, sigma, pi);
+            x = nu(i) / Real(in.Mv);
+            break;
+        case Rayleigh:
+            q = rayleighDensity(nu(i), pi, c);
+            break;
+        case HvBoltzmann:
+            q = B(i) * Real(h) * nu(i);
+            break;
+        case NormalProduct:
+            q = B(i) * normalDensity(nu(i), mu, sigma, pi) * Real(h) * nu(i);
+            break;
+        case MaxwellProduct:
+            q = B(i) * maxwellDensity(speed(i), a, pi) * Real(h) * nu(i);
+            break;
+        }
+        sum = sum + q;
+        if (q > top) top = q;
+        r.x.push_back(x.value());
+        r.q.push_back(q.value());
+    }
+    switch (curve) {
+    case Boltzmann:
+        r.scale = (S / Real(10)).value();
+        break;
+    case Maxwell:
+    case Normal:
+        r.scale = (sum * Real(1000) / Real(4000) / Real(N)).value();
+        break;
+    case Rayleigh:
+        r.scale = (top / Real(12)).value();
+        break;
+    default:
+        r.scale = top.value() / peakHeight(in);
+        break;
+    }
+    return r;
+}
+
+} // namespace
+
+// Every command draws what the checked formulas give, to the last bit of x and to one unit in the
+// last place of the 32-bit y, over whole runs that mix fast and step-by-step blocks.
+void DistributionsTest::drawnAsChecked_data() {
+    QTest::addColumn<int>("curve");
+    QTest::addColumn<int>("N");
+    QTest::addColumn<double>("T");
+    QTest::addColumn<double>("Mv");
+    const char *names[] = {"Boltzmann",     "Maxwell",        "normal",         "Rayleigh",
+                           "h·v·Boltzmann", "normal product", "Maxwell product"};
+    for (int c = Boltzmann; c <= MaxwellProduct; ++c) {
+        QTest::addRow("%s, start-up", names[c]) << c << 5000 << 5700.0 << 100e12;
+        QTest::addRow("%s, most points", names[c]) << c << 32767 << 5700.0 << 100e12;
+        // Far tails of the Boltzmann weight beyond the range of the fast powers.
+        QTest::addRow("%s, cold", names[c]) << c << 1000 << 50.0 << 100e12;
+        QTest::addRow("%s, few points", names[c]) << c << 3 << 20000.0 << 500e12;
+    }
+}
+
+void DistributionsTest::drawnAsChecked() {
+    QFETCH(int, curve);
+    QFETCH(int, N);
+    QFETCH(double, T);
+    QFETCH(double, Mv);
+    LocaleScope comma(commaLocale());
+    auto f = newForm();
+    typeInto(*f, "Text40", QString::number(N));
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    typeInto(*f, "Text44", locale.toString(T, 'g', 17));
+    typeInto(*f, "Text3", locale.toString(Mv / 1e12, 'g', 17));
+    PlotRecorder rec(f->Picture1);
+    QCOMPARE(clickAndCatch(*f, buttonOf(Curve(curve))), QStringList());
+
+    Inputs in;
+    in.N = N, in.T = T, in.Mv = Mv;
+    const CheckedCurve ref = checkedCurve(Curve(curve), in);
+    QVERIFY(near(numberIn(f->Text26), ref.scale, 1e-12));
+    QCOMPARE(rec.points.size(), qsizetype(N));
+    for (int i = 0; i < N; ++i) {
+        const QPointF p = rec.points[i].at;
+        const double y = float(ref.q[i] / ref.scale);
+        if (p.x() != double(float(ref.x[i])) || std::abs(p.y() - y) > 1.2e-7 * std::abs(y) + 1.5e-45)
+            QFAIL(qPrintable(QStringLiteral("point %1: drawn (%2, %3), checked (%4, %5)")
+                                 .arg(i + 1)
+                                 .arg(p.x(), 0, 'g', 9)
+                                 .arg(p.y(), 0, 'g', 9)
+                                 .arg(float(ref.x[i]), 0, 'g', 9)
+                                 .arg(y, 0, 'g', 9)));
+    }
+}
+
+// A typed scale so small that the points above half their peak do not fit a 32-bit real: the run
+// stops at the first of them, in the middle of a block, with the points before it drawn.
+void DistributionsTest::errorMidRun_data() {
+    QTest::addColumn<int>("curve");
+    QTest::newRow("Boltzmann") << int(Boltzmann);
+    QTest::newRow("Maxwell") << int(Maxwell);
+    QTest::newRow("normal") << int(Normal);
+    QTest::newRow("Rayleigh") << int(Rayleigh);
+    QTest::newRow("h·v·Boltzmann") << int(HvBoltzmann);
+    QTest::newRow("normal product") << int(NormalProduct);
+    QTest::newRow("Maxwell product") << int(MaxwellProduct);
+}
+
+void DistributionsTest::errorMidRun() {
+    QFETCH(int, curve);
+    const Curve which = Curve(curve);
+    LocaleScope comma(commaLocale());
+    const Reference ref = reference(which, Inputs{});
+    double peak = 0;
+    for (const QPointF &p : ref.points)
+        peak = std::max(peak, p.y());
+    const QString typed = QLocale().toString(ref.scale * peak / (2 * 3.4028234663852886e38), 'g', 6);
+    const double scale = QLocale().toDouble(typed);
+    int expected = 0;
+    while (expected < ref.points.size() && std::isfinite(float(ref.points[expected].y() * ref.scale / scale)))
+        ++expected;
+    QVERIFY(expected < ref.points.size());
+    if (which != Boltzmann) QVERIFY(expected > 10 && expected % curveblocks::kBlockSize != 0);
+
+    auto f = newForm();
+    f->lastPlot = kAnalogPlot;
+    typeInto(*f, "Text26", typed);
+    f->Check4->setChecked(true);
+    PlotRecorder rec(f->Picture1);
+    QCOMPARE(clickAndCatch(*f, buttonOf(which)), QStringList{kInputError});
+    QCOMPARE(rec.points.size(), qsizetype(expected));
+    QCOMPARE(f->Text26->text(), typed);
+    QCOMPARE(int(f->lastPlot), which <= Normal ? 7 + curve : int(kAnalogPlot));
+    for (int i = 0; i < expected; ++i)
+        QVERIFY(near(rec.points[i].at.y(), ref.points[i].y() * ref.scale / scale, 1e-5));
 }
 
 QTEST_MAIN(DistributionsTest)

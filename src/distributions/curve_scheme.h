@@ -8,11 +8,13 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QLineEdit>
+#include <QRgb>
 
-inline const QColor kBoltzmannColour(0, 160, 0);
-inline const QColor kMaxwellColour(250, 0, 0);
-inline const QColor kNormalColour(0, 250, 0);
-inline const QColor kRayleighColour(0, 0, 250);
+// As QRgb: the plot surface takes them per point without converting a QColor each time.
+inline constexpr QRgb kBoltzmannColour = qRgb(0, 160, 0);
+inline constexpr QRgb kMaxwellColour = qRgb(250, 0, 0);
+inline constexpr QRgb kNormalColour = qRgb(0, 250, 0);
+inline constexpr QRgb kRayleighColour = qRgb(0, 0, 250);
 
 // i × top ÷ N: the frequency (top = vMax) or the speed (top = speedMax) of point i.
 inline Real pointValueAt(int32_t i, Real top, Int16 N) {
@@ -29,7 +31,7 @@ template <typename Automatic> Real curveScale(Form1 &f, Automatic automatic) {
 }
 
 // One point of a curve on Picture1, at absolute user coordinates narrowed to 32-bit reals.
-inline void plotCurvePoint(Form1 &f, Real x, Real y, const QColor &colour) {
+inline void plotCurvePoint(Form1 &f, Real x, Real y, QRgb colour) {
     const float px = toSingle(x);
     const float py = toSingle(y);
     f.Picture1->plotPoint(px, py, colour);

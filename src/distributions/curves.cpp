@@ -1,12 +1,17 @@
 #include "distributions/curves.h"
 
 #include "app/trap.h"
+#include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
 #include "distributions/point_formulas.h"
 
 // Each curve takes two passes over its points: the first for the aggregate behind the automatic
 // scale, the second to draw. Values are computed again rather than kept, so memory stays flat in N.
 // None of them clears the plot or draws the grid: curves are laid over what is shown.
+// The passes run in blocks (curve_blocks.h); the checked formula of each point is the reference
+// and the fallback of a doubtful block.
+
+using namespace curveblocks;
 
 void boltzmannCommand(Form1 &f) {
     runTrapped(&f, kInputError, [&] {
@@ -17,18 +22,34 @@ void boltzmannCommand(Form1 &f) {
         f.Mv = parseReal(f.Text3->text()) * Real(1e12);
         const Real vMax = Real(20) * f.Mv;
         const Real T = f.T, h = f.phys.h, kB = f.phys.kB;
+        const int n = N.value();
+        const double Nd = n, top = vMax.value(), ppu = pointsPerUnit.value();
+        auto weights = [&](int first, int count, double *out) {
+            double nu[kBlockSize];
+            pointValues(first, count, top, Nd, nu);
+            return boltzmannWeights(nu, count, h.value(), kB.value(), T.value(), out);
+        };
+        auto weightAt = [&](int32_t i) { return boltzmannWeight(pointValueAt(i, vMax, N), h, kB, T); };
 
-        Real W = 0;
-        for (int32_t i = 1; i <= N.value(); ++i)
-            W = W + boltzmannWeight(pointValueAt(i, vMax, N), h, kB, T);
+        const Real W = sumPass(n, weights, weightAt);
         const Real S = Real(1) / W; // boltzmannNorm
 
         const Real mpScale = curveScale(f, [&] { return S / Real(10); });
 
-        for (int32_t i = 1; i <= N.value(); ++i) {
-            const Real q = boltzmannWeight(pointValueAt(i, vMax, N), h, kB, T) * S;
-            plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kBoltzmannColour);
-        }
+        const double s = S.value();
+        drawPass(
+            f, n, mpScale, kBoltzmannColour,
+            [&](int first, int count, double *out) {
+                if (!weights(first, count, out)) return false;
+                for (int j = 0; j < count; ++j)
+                    out[j] = out[j] * s;
+                return true;
+            },
+            [&](int i) { return double(i) / ppu; },
+            [&](int32_t i) {
+                const Real q = weightAt(i) * S;
+                plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kBoltzmannColour);
+            });
     });
 }
 
@@ -42,17 +63,26 @@ void maxwellCommand(Form1 &f) {
         f.m0 = parseReal(f.Text5->text());
         const Real a = f.m0 / Real(2) / f.phys.kB / f.T;
         const Real pi = f.phys.pi;
+        const int n = N.value();
+        const double Nd = n, top = speedMax.value(), ppu = pointsPerUnit.value();
+        // Fails, where the checked first point would, only when there is a point.
+        const double norm = n >= 1 ? maxwellNorm(a, pi).value() : 0;
+        auto densities = [&](int first, int count, double *out) {
+            double v[kBlockSize];
+            pointValues(first, count, top, Nd, v);
+            return maxwellDensities(v, count, a.value(), norm, out);
+        };
+        auto densityAt = [&](int32_t i) { return maxwellDensity(pointValueAt(i, speedMax, N), a, pi); };
 
-        Real F = 0;
-        for (int32_t i = 1; i <= N.value(); ++i)
-            F = F + maxwellDensity(pointValueAt(i, speedMax, N), a, pi);
+        const Real F = sumPass(n, densities, densityAt);
 
         const Real mpScale = curveScale(f, [&] { return F * Real(1000) / Real(4000) / Real(N); });
 
-        for (int32_t i = 1; i <= N.value(); ++i) {
-            const Real q = maxwellDensity(pointValueAt(i, speedMax, N), a, pi);
-            plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kMaxwellColour);
-        }
+        drawPass(
+            f, n, mpScale, kMaxwellColour, densities, [&](int i) { return double(i) / ppu; },
+            [&](int32_t i) {
+                plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kMaxwellColour);
+            });
     });
 }
 
@@ -67,18 +97,29 @@ void normalCommand(Form1 &f) {
         const Real divisor = parseReal(f.Text6->text());
         const float sigmaFreq = toSingle(meanFreq / divisor);
         const Real pi = f.phys.pi;
+        const int n = N.value();
+        const double Nd = n, top = vMax.value(), Mv = f.Mv.value();
+        // σ = 0 fails here, as the checked first point would, only when there is a point.
+        const NormalConstants k = n >= 1 ? normalConstants(sigmaFreq, pi) : NormalConstants{1, 0};
+        auto densities = [&](int first, int count, double *out) {
+            double nu[kBlockSize];
+            pointValues(first, count, top, Nd, nu);
+            return normalDensities(nu, count, meanFreq.value(), k, out);
+        };
 
-        Real G = 0;
-        for (int32_t i = 1; i <= N.value(); ++i)
-            G = G + normalDensity(pointValueAt(i, vMax, N), meanFreq, sigmaFreq, pi);
+        const Real G = sumPass(n, densities, [&](int32_t i) {
+            return normalDensity(pointValueAt(i, vMax, N), meanFreq, sigmaFreq, pi);
+        });
 
         const Real mpScale = curveScale(f, [&] { return G * Real(1000) / Real(4000) / Real(N); });
 
-        for (int32_t i = 1; i <= N.value(); ++i) {
-            const Real nu = pointValueAt(i, vMax, N);
-            const Real q = normalDensity(nu, meanFreq, sigmaFreq, pi);
-            plotCurvePoint(f, nu / f.Mv, q / mpScale, kNormalColour);
-        }
+        drawPass(
+            f, n, mpScale, kNormalColour, densities, [&](int i) { return double(i) * top / Nd / Mv; },
+            [&](int32_t i) {
+                const Real nu = pointValueAt(i, vMax, N);
+                const Real q = normalDensity(nu, meanFreq, sigmaFreq, pi);
+                plotCurvePoint(f, nu / f.Mv, q / mpScale, kNormalColour);
+            });
     });
 }
 
@@ -90,18 +131,35 @@ void rayleighCommand(Form1 &f) {
         f.Mv = parseReal(f.Text3->text()) * Real(1e12);
         const Real vMax = Real(20) * f.Mv;
         const Real pi = f.phys.pi, c = f.phys.c;
+        const int n = N.value();
+        const double Nd = n, top = vMax.value(), ppu = pointsPerUnit.value();
+        auto densities = [&](int first, int count, double *out) {
+            double nu[kBlockSize];
+            pointValues(first, count, top, Nd, nu);
+            rayleighDensities(nu, count, pi.value(), c.value(), out);
+            return true;
+        };
+        auto densityAt = [&](int32_t i) { return rayleighDensity(pointValueAt(i, vMax, N), pi, c); };
 
+        // Every step of the term rounds monotonically in |ν_i|, which grows with i: point N holds the
+        // largest value, and if any point's term fails, point N's fails too. So pass 1 needs only
+        // point N (the same maximum, and the same failure before anything is drawn).
         Real Rmax = 0;
-        for (int32_t i = 1; i <= N.value(); ++i) {
-            const Real r = rayleighDensity(pointValueAt(i, vMax, N), pi, c);
-            if (r > Rmax) Rmax = r;
+        if (Real(2) * pi > Real(0) && c * c > Real(0)) {
+            if (n >= 1) {
+                const Real last = densityAt(n);
+                if (last > Rmax) Rmax = last;
+            }
+        } else {
+            Rmax = maxPass(n, densities, densityAt);
         }
 
         const Real mpScale = curveScale(f, [&] { return Rmax / Real(12); });
 
-        for (int32_t i = 1; i <= N.value(); ++i) {
-            const Real q = rayleighDensity(pointValueAt(i, vMax, N), pi, c);
-            plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kRayleighColour);
-        }
+        drawPass(
+            f, n, mpScale, kRayleighColour, densities, [&](int i) { return double(i) / ppu; },
+            [&](int32_t i) {
+                plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kRayleighColour);
+            });
     });
 }

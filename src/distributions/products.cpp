@@ -1,12 +1,15 @@
 #include "distributions/products.h"
 
 #include "app/trap.h"
+#include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
 #include "distributions/point_formulas.h"
 
 // The products h·ν·Boltzmann, alone or times the normal or the Maxwell density. Their automatic
 // scale draws the tallest product point as high as the Planck density at Wien's peak frequency
 // stands with the scale Mr typed for the Planck curve, so the shapes can be laid side by side.
+
+using namespace curveblocks;
 
 namespace {
 
@@ -30,30 +33,56 @@ Real peakHeight(Form1 &f) {
     return Pp / f.Mr;
 }
 
+// The working values every product shares, for the block passes.
+struct ProductPoints {
+    Form1 &f;
+    Int16 N;
+    Real vMax;
+    int n;
+    double Nd, top;
+    ProductPoints(Form1 &form, Int16 count, Real frequencyMax)
+        : f(form), N(count), vMax(frequencyMax), n(count.value()), Nd(count.value()),
+          top(frequencyMax.value()) {}
+
+    Real weightAt(int32_t i) const {
+        return boltzmannWeight(pointValueAt(i, vMax, N), f.phys.h, f.phys.kB, f.T);
+    }
+    // Boltzmann weights of a block; the block's frequencies into nu.
+    bool weights(int first, int count, double *nu, double *out) const {
+        pointValues(first, count, top, Nd, nu);
+        return boltzmannWeights(nu, count, f.phys.h.value(), f.phys.kB.value(), f.T.value(), out);
+    }
+};
+
 // Pass 1 of every product: S = 1 / Σ boltzmannWeight(ν_i).
-Real boltzmannNorm(const Form1 &f, Real vMax, Int16 N) {
-    Real W = 0;
-    for (int32_t i = 1; i <= N.value(); ++i)
-        W = W + boltzmannWeight(pointValueAt(i, vMax, N), f.phys.h, f.phys.kB, f.T);
+Real boltzmannNorm(const ProductPoints &p) {
+    const Real W = sumPass(
+        p.n,
+        [&](int first, int count, double *out) {
+            double nu[kBlockSize];
+            return p.weights(first, count, nu, out);
+        },
+        [&](int32_t i) { return p.weightAt(i); });
     return Real(1) / W;
 }
 
 // Passes 2 and 3: the running maximum of P_i (strictly greater replaces it), the scale, then the
-// points. productAt(i) evaluates P_i left to right.
-template <typename Product>
-void drawProduct(Form1 &f, Int16 N, Real pointsPerUnit, Real Hp, const QColor &colour, Product productAt) {
-    Real Pmax = 0;
-    for (int32_t i = 1; i <= N.value(); ++i) {
-        const Real P = productAt(i);
-        if (P > Pmax) Pmax = P;
-    }
+// points. productAt(i) evaluates P_i left to right the checked way; productBlock(first, count,
+// out) the same for a block, false when doubtful. `prepare` computes, before pass 2 and only when
+// there are points, the constants of the second factor (it may fail as the first point would).
+template <typename Prepare, typename Product, typename ProductBlock>
+void drawProduct(Form1 &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colour, Prepare prepare,
+                 Product productAt, ProductBlock productBlock) {
+    const int n = N.value();
+    if (n >= 1) prepare();
+    const Real Pmax = maxPass(n, productBlock, productAt);
 
     const Real mpScale = curveScale(f, [&] { return Pmax / Hp; });
 
-    for (int32_t i = 1; i <= N.value(); ++i) {
-        const Real P = productAt(i);
-        plotCurvePoint(f, Real(i) / pointsPerUnit, P / mpScale, colour);
-    }
+    const double ppu = pointsPerUnit.value();
+    drawPass(
+        f, n, mpScale, colour, productBlock, [&](int i) { return double(i) / ppu; },
+        [&](int32_t i) { plotCurvePoint(f, Real(i) / pointsPerUnit, productAt(i) / mpScale, colour); });
 }
 
 } // namespace
@@ -68,12 +97,23 @@ void hvBoltzmannCommand(Form1 &f) {
         const Real vMax = Real(20) * f.Mv;
         const Real Hp = peakHeight(f);
 
-        const Real S = boltzmannNorm(f, vMax, N);
-        drawProduct(f, N, pointsPerUnit, Hp, kBoltzmannColour, [&](int32_t i) {
-            const Real nu = pointValueAt(i, vMax, N);
-            const Real B = boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T) * S;
-            return B * f.phys.h * nu;
-        });
+        const ProductPoints p(f, N, vMax);
+        const Real S = boltzmannNorm(p);
+        const double s = S.value(), h = f.phys.h.value();
+        drawProduct(
+            f, N, pointsPerUnit, Hp, kBoltzmannColour, [] {},
+            [&](int32_t i) {
+                const Real nu = pointValueAt(i, vMax, N);
+                const Real B = boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T) * S;
+                return B * f.phys.h * nu;
+            },
+            [&](int first, int count, double *out) {
+                double nu[kBlockSize];
+                if (!p.weights(first, count, nu, out)) return false;
+                for (int j = 0; j < count; ++j)
+                    out[j] = out[j] * s * h * nu[j];
+                return true;
+            });
     });
 }
 
@@ -91,13 +131,25 @@ void normalProductCommand(Form1 &f) {
         const Real divisor = parseReal(f.Text6->text());
         const float sigmaFreq = toSingle(meanFreq / divisor);
 
-        const Real S = boltzmannNorm(f, vMax, N);
-        drawProduct(f, N, pointsPerUnit, Hp, kNormalColour, [&](int32_t i) {
-            const Real nu = pointValueAt(i, vMax, N);
-            const Real B = boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T) * S;
-            const Real g = normalDensity(nu, meanFreq, sigmaFreq, f.phys.pi);
-            return B * g * f.phys.h * nu;
-        });
+        const ProductPoints p(f, N, vMax);
+        const Real S = boltzmannNorm(p);
+        const double s = S.value(), h = f.phys.h.value(), mu = meanFreq.value();
+        NormalConstants k{1, 0};
+        drawProduct(
+            f, N, pointsPerUnit, Hp, kNormalColour, [&] { k = normalConstants(sigmaFreq, f.phys.pi); },
+            [&](int32_t i) {
+                const Real nu = pointValueAt(i, vMax, N);
+                const Real B = boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T) * S;
+                const Real g = normalDensity(nu, meanFreq, sigmaFreq, f.phys.pi);
+                return B * g * f.phys.h * nu;
+            },
+            [&](int first, int count, double *out) {
+                double nu[kBlockSize], g[kBlockSize];
+                if (!p.weights(first, count, nu, out) || !normalDensities(nu, count, mu, k, g)) return false;
+                for (int j = 0; j < count; ++j)
+                    out[j] = out[j] * s * g[j] * h * nu[j];
+                return true;
+            });
     });
 }
 
@@ -115,12 +167,26 @@ void maxwellProductCommand(Form1 &f) {
         f.m0 = parseReal(f.Text5->text());
         const Real a = f.m0 / Real(2) / f.phys.kB / f.T;
 
-        const Real S = boltzmannNorm(f, vMax, N);
-        drawProduct(f, N, pointsPerUnit, Hp, kMaxwellColour, [&](int32_t i) {
-            const Real nu = pointValueAt(i, vMax, N);
-            const Real B = boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T) * S;
-            const Real m = maxwellDensity(pointValueAt(i, speedMax, N), a, f.phys.pi);
-            return B * m * f.phys.h * nu;
-        });
+        const ProductPoints p(f, N, vMax);
+        const Real S = boltzmannNorm(p);
+        const double s = S.value(), h = f.phys.h.value(), speedTop = speedMax.value();
+        double norm = 0;
+        drawProduct(
+            f, N, pointsPerUnit, Hp, kMaxwellColour, [&] { norm = maxwellNorm(a, f.phys.pi).value(); },
+            [&](int32_t i) {
+                const Real nu = pointValueAt(i, vMax, N);
+                const Real B = boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T) * S;
+                const Real m = maxwellDensity(pointValueAt(i, speedMax, N), a, f.phys.pi);
+                return B * m * f.phys.h * nu;
+            },
+            [&](int first, int count, double *out) {
+                double nu[kBlockSize], v[kBlockSize], m[kBlockSize];
+                if (!p.weights(first, count, nu, out)) return false;
+                pointValues(first, count, speedTop, p.Nd, v);
+                if (!maxwellDensities(v, count, a.value(), norm, m)) return false;
+                for (int j = 0; j < count; ++j)
+                    out[j] = out[j] * s * m[j] * h * nu[j];
+                return true;
+            });
     });
 }
