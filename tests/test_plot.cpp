@@ -56,6 +56,7 @@ class PlotTest : public QObject {
     void circlesAreRound();
     void textAndLineAdvance();
     void copiesOfTheImageStayAsTaken();
+    void pointsInBulkAsOneByOne();
 };
 
 void PlotTest::startUpGrids() {
@@ -257,6 +258,25 @@ void PlotTest::copiesOfTheImageStayAsTaken() {
     p.plotPoint(6, 6, red);
     QCOMPARE(countColour(after, red), drawn);
     QCOMPARE(countColour(p.image(), red), 1);
+}
+
+// plotPoints draws and reports exactly what plotPoint does point by point.
+void PlotTest::pointsInBulkAsOneByOne() {
+    auto one = newForm(), bulk = newForm();
+    const float xs[] = {0, 20, 3.3f, -1, 25, 10, 1e30f, 19, 7};
+    const float ys[] = {12, 0, 4.4f, 5, 5, 13, 2, 0.5f, -0.2f};
+    const int n = int(std::size(xs));
+    PlotRecorder a(one->Picture1), b(bulk->Picture1);
+    for (int j = 0; j < n; ++j)
+        one->Picture1->plotPoint(xs[j], ys[j], qRgb(0, 160, 0));
+    bulk->Picture1->plotPoints(xs, ys, n, qRgb(0, 160, 0));
+    QCOMPARE(bulk->Picture1->image(), one->Picture1->image());
+    QCOMPARE(b.points.size(), n);
+    for (int j = 0; j < n; ++j) {
+        QCOMPARE(b.points[j].at, a.points[j].at);
+        QCOMPARE(b.points[j].colour, QColor(0, 160, 0));
+    }
+    QCOMPARE(countColour(bulk->Picture1->image(), QColor(0, 160, 0)), 4);
 }
 
 QTEST_MAIN(PlotTest)

@@ -187,8 +187,7 @@ void drawPass(Form1 &f, int N, Real scale, QRgb colour, Fast fast, X xAt, Checke
             ok = !bad;
         }
         if (ok) {
-            for (int j = 0; j < n; ++j)
-                f.Picture1->plotPoint(px[j], py[j], colour);
+            f.Picture1->plotPoints(px, py, n, colour);
         } else {
             for (int i = first; i < first + n; ++i)
                 checkedPoint(i);

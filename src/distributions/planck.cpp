@@ -181,11 +181,15 @@ void planckCommand(Form1 &f) {
             if (!recording && first + n - 1 <= Grid::upper &&
                 planckBlock(points, top, intervals.value(), first, n, f.xGrid[first - 1].value(), esum,
                             block)) {
+                int drawn = 0; // the points drawn, packed in their order
                 for (int j = 0; j < n; ++j) {
                     grid[first + j] = block.at[j];
                     f.xGrid[first + j] = block.at[j];
-                    if (block.drawn[j]) f.Picture1->plotPoint(block.px[j], block.py[j], colour);
+                    block.px[drawn] = block.px[j];
+                    block.py[drawn] = block.py[j];
+                    drawn += block.drawn[j];
                 }
+                f.Picture1->plotPoints(block.px, block.py, drawn, colour);
                 f.Esum = esum;
             } else {
                 for (int32_t i = first; i < first + n; ++i)

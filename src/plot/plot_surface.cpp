@@ -51,6 +51,24 @@ void PlotSurface::emitPointPlotted(float x, float y, QRgb rgb) {
     emit pointPlotted(QPointF(x, y), QColor(rgb));
 }
 
+void PlotSurface::plotPoints(const float *x, const float *y, int n, QRgb rgb) {
+    QRgb *bits = pixels();
+    int left = width_, top = height_, right = -1, bottom = -1;
+    for (int j = 0; j < n; ++j) {
+        const double ux = (x[j] - left_) * sx_ + 0.5, uy = (y[j] - top_) * sy_ + 0.5;
+        if (ux >= 0 && uy >= 0 && ux < width_ && uy < height_) {
+            const int px = int(ux), py = int(uy);
+            bits[py * stride_ + px] = rgb;
+            left = std::min(left, px), right = std::max(right, px);
+            top = std::min(top, py), bottom = std::max(bottom, py);
+        }
+    }
+    if (right >= 0) markDirty(left, top, right, bottom);
+    if (pointListeners_)
+        for (int j = 0; j < n; ++j)
+            emitPointPlotted(x[j], y[j], rgb);
+}
+
 void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour) {
     if (lineListeners_) emit lineDrawn(QPointF(x1, y1), QPointF(x2, y2), colour);
     QPointF a = toPixel(x1, y1), b = toPixel(x2, y2);

@@ -19,6 +19,8 @@ class PlotSurface : public QFrame {
 
     void setScale(float left, float top, float right, float bottom);
     void clear();
+    // plotPoint for each of n points in order, with one look at the image and the listeners.
+    void plotPoints(const float *x, const float *y, int n, QRgb rgb);
     void drawLine(float x1, float y1, float x2, float y2, QColor colour);
     void drawCircle(float x, float y, float radius, QColor colour);
     void plotPoint(float x, float y, const QColor &colour) { plotPoint(x, y, colour.rgb()); }
