@@ -246,4 +246,13 @@ double graph(int points) {
     return sum;
 }
 
+double criterion(const double *b, int factor) {
+    double sum = 0;
+    for (int k = 0; k <= 8; ++k) {
+        const double x = -1 + k * 0.25;
+        sum += (b[0] + b[factor] * x + b[10 + factor] * x * x) / 15.99 + 1 + x;
+    }
+    return sum;
+}
+
 } // namespace bare

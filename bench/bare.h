@@ -19,5 +19,7 @@ double maxwellProduct(int n, double T, double Mv, double Mr, double speedMax, do
 double planRun(int planType, bool planckSource, int iMax, double Mv, bool minusOne);
 double bohr(double Mr, double Mv);
 double graph(int points);
+// The criterion plot: the fitted model against one factor at nine levels, the others at 0.
+double criterion(const double *b, int factor);
 
 } // namespace bare

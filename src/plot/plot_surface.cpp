@@ -175,21 +175,40 @@ void PlotSurface::setTextPosition(float x, float y) {
 void PlotSurface::printText(const QString &text) {
     emit textPrinted(textPos_, text);
     const QPointF p = toPixel(textPos_.x(), textPos_.y());
-    const QFontMetrics metrics(font());
     if (std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) < kFar && std::abs(p.y()) < kFar) {
-        QPainter painter(&image_);
-        painter.setFont(font());
-        painter.setPen(QColor(0, 0, 0));
+        const QStaticText &laidOut = layOut(text);
         const QPoint topLeft(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
-        const QRect bounds(topLeft, QSize(metrics.horizontalAdvance(text) + 1, metrics.height()));
+        const QRect bounds(topLeft, laidOut.size().toSize() + QSize(2, 1));
         if (bounds.intersects(image_.rect())) {
-            painter.drawText(topLeft + QPoint(0, metrics.ascent()), text);
+            QPainter painter(&image_);
+            painter.setFont(font());
+            painter.setPen(QColor(0, 0, 0));
+            painter.drawStaticText(topLeft, laidOut);
             markDirty(bounds);
         }
     }
     // The next line: back to the left edge, one text line lower.
-    const double lineUnits = sy_ != 0 ? metrics.height() / sy_ : 0.0;
+    const double lineUnits = sy_ != 0 ? QFontMetrics(font()).height() / sy_ : 0.0;
     textPos_ = QPointF(left_, textPos_.y() + lineUnits);
+}
+
+// Redraws print the same texts again and again: each is shaped once and kept.
+const QStaticText &PlotSurface::layOut(const QString &text) {
+    auto it = textCache_.constFind(text);
+    if (it == textCache_.cend()) {
+        if (textCache_.size() >= kTextCacheSize) textCache_.clear();
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), font());
+        it = textCache_.insert(text, laidOut);
+    }
+    return *it;
+}
+
+void PlotSurface::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange) textCache_.clear();
+    QFrame::changeEvent(event);
 }
 
 void PlotSurface::postFlush() {

@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <QStaticText>
 
 #include <algorithm>
 
@@ -58,6 +60,7 @@ class PlotSurface : public QFrame {
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void connectNotify(const QMetaMethod &signal) override;
     void disconnectNotify(const QMetaMethod &signal) override;
 
@@ -92,6 +95,7 @@ class PlotSurface : public QFrame {
         if (!c.isEmpty()) markDirty(c.left(), c.top(), c.right(), c.bottom());
     }
     void postFlush();
+    const QStaticText &layOut(const QString &text);
     void emitPointPlotted(float x, float y, QRgb rgb);
     void flushDirty();
     void countListeners(const QMetaMethod &signal, int change);
@@ -104,6 +108,8 @@ class PlotSurface : public QFrame {
     double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
     double sx_ = 1, sy_ = 1; // pixels per user unit, signed
     QPointF textPos_;
+    static constexpr qsizetype kTextCacheSize = 4096;
+    QHash<QString, QStaticText> textCache_;
     bool dirty_ = false;
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;
     // Connections to the per-pixel signals; they are emitted only while there are any.
