@@ -96,7 +96,9 @@ const bool gLongFunctionsAllowed = [] {
 // a failure report.
 QtMessageHandler gQtHandler = nullptr;
 void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    if (type == QtWarningMsg && message.contains(u"propagateSizeHints")) return;
+    if (type == QtWarningMsg &&
+        (message.contains(u"propagateSizeHints") || message.contains(u"support raise()")))
+        return;
     if (gQtHandler) gQtHandler(type, context, message);
 }
 
