@@ -18,7 +18,7 @@ for n in names:
     cmd, bare = ms("cmd/" + n), ms("bare/" + n)
     ratio = cmd / bare if bare > 0 else float("inf")
     worst = max(worst, ratio)
-    print(f"{n:<{width}}  {cmd:9.3f} ms  bare {bare:9.3f} ms  ratio {ratio:.2f}")
+    print(f"{n:<{width}}  {cmd:9.3f} ms  bare {bare:9.4f} ms  ratio {ratio:.2f}")
 print(f"worst ratio {worst:.2f}")
 
 peer = sys.argv[2] if len(sys.argv) > 2 else ""
