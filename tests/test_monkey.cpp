@@ -241,6 +241,8 @@ void MonkeyTest::writeDataFiles() {
         {QStringLiteral("Vornik_graf6.dat"), QByteArray("0 0 1\r\n")},
         {QStringLiteral("Vornik_graf7.dat"), graph(1e308, 5, 3, 5, 1e308, 1e308)},
         {QStringLiteral("Vornik_graf8.dat"), QByteArray()},
+        // Every density 0 or below: the scales fail ("Проверьте данные в файле").
+        {QStringLiteral("Vornik_graf9.dat"), graph(5700, 12, 1, 12, 1e14, -1e-9) + "\r\n"},
         {QStringLiteral("Vornik_plan1.dat"), plan(31, [](int u) { return QByteArray::number(100 + 3 * u); })},
         {QStringLiteral("Vornik_plan2.dat"),
          plan(31, [](int u) { return QByteArray::number(1352 + u) + "E-3"; })},
@@ -370,7 +372,7 @@ QString MonkeyTest::randomText(QLineEdit *box) {
                                         "%s%n",
                                         "'; --",
                                         "1e99999999999"};
-    static const QStringList fileNumbers = {"1", "2", "3", "4", "5", "6", "7", "8", "99", "07"};
+    static const QStringList fileNumbers = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "99", "07"};
     static const QStringList pathLike = {"..",
                                          ".",
                                          "a/b",
