@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/number_text.h"
+#include "app/scales.h"
 #include "app/trap.h"
 
 #include <QColor>
@@ -47,8 +48,7 @@ void bohrCommand(Form1 &f) {
         const PhysConst &k = f.phys;
 
         // Every box is read before anything is drawn, whichever abscissa is chosen.
-        f.Mr = parseReal(f.Text2->text());
-        f.Mr = pow(Real(10), parseReal(f.Text9->text())) * f.Mr;
+        readMr(f);
         f.Mv = parseReal(f.Text3->text()) * pow(Real(10), Real(12));
         f.ML = parseReal(f.Text4->text()) * pow(Real(10), Real(-6));
         const bool byFrequency = f.Option8->isChecked();

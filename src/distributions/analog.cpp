@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/number_text.h"
+#include "app/scales.h"
 #include "app/trap.h"
 #include "distributions/planck.h"
 #include "distributions/planck_like.h"
@@ -28,8 +29,7 @@ void analogCommand(Form1 &f) {
         f.Mv = parseReal(f.Text3->text()) * Real(1e12);
         f.vMax = f.Mv * Real(20);
         f.iMax = parseInt32(f.Text40->text());
-        f.Mr = parseReal(f.Text2->text());
-        f.Mr = pow(Real(10), parseReal(f.Text9->text())) * f.Mr;
+        readMr(f);
         drawMainGrid(f);
         const Real k1 = parseReal(f.Text41->text());
         const Real k2 = parseReal(f.Text42->text());

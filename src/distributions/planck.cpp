@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/number_text.h"
+#include "app/scales.h"
 #include "app/trap.h"
 #include "app/vector_math.h"
 #include "distributions/output_file.h"
@@ -114,9 +115,7 @@ void planckCommand(Form1 &f) {
         Int16 writeCounter = toInt16(Real(f.outStep) / Real(2));
         f.vMax = f.Mv * Real(20);
         f.LMax = f.ML * Real(20);
-        f.Mr = parseReal(f.Text2->text());
-        const Real mrExponent = parseReal(f.Text9->text());
-        f.Mr = pow(Real(10), mrExponent) * f.Mr;
+        readMr(f);
         f.Esum = 0;
         const bool wavelengthMode = f.Option7->isChecked();
         if (wavelengthMode) f.Mr = Real(1e21) * f.Mr; // "Mr (L)= Mr(v) *10^21"

@@ -1,8 +1,10 @@
 #include "distributions/products.h"
 
+#include "app/scales.h"
 #include "app/trap.h"
 #include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
+#include "distributions/planck.h"
 #include "distributions/point_formulas.h"
 
 // The products h·ν·Boltzmann, alone or times the normal or the Maxwell density. Their automatic
@@ -13,13 +15,6 @@ using namespace curveblocks;
 
 namespace {
 
-// Mr = 10^exponent × mantissa, from Text2 and Text9.
-void readMr(Form1 &f) {
-    const Real mantissa = parseReal(f.Text2->text());
-    const Real exponent = parseReal(f.Text9->text());
-    f.Mr = pow(Real(10), exponent) * mantissa;
-}
-
 // Hp: the Planck density at νp = c·T/0.0051 (base 2.718, with the -1 when Check2 is ticked) in
 // plot units of Mr. Run even when the typed scale would not need it.
 Real peakHeight(Form1 &f) {
@@ -27,9 +22,7 @@ Real peakHeight(Form1 &f) {
     const Real peakFreq = k.c * f.T / Real(0.0051);
     const Real xp = k.h * peakFreq / k.kB / f.T;
     const Real numerator = Real(2) * k.pi * k.h * peakFreq * peakFreq * peakFreq / k.c / k.c;
-    Real D = pow(Real(2.718), xp);
-    if (f.Check2->checkState() != Qt::Unchecked) D = D - Real(1);
-    const Real Pp = numerator / D;
+    const Real Pp = planckForm(numerator, xp, f.Check2->checkState() != Qt::Unchecked);
     return Pp / f.Mr;
 }
 
