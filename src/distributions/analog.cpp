@@ -44,28 +44,17 @@ void analogCommand(Form1 &f) {
         const Int16 last = toInt16(intervals); // the loop counter is 16-bit
         const QRgb colour = kAnalogCurve.rgb();
         // Step i as the formula reads; it stops the command where a checked operation fails.
-        auto exactStep = [&](Int16 i) {
+        auto exactStep = [&](int i) {
             const Real v = Real(i) * f.vMax / intervals;
             f.vGrid[i] = v;
             const Real x = k3 * v / k4;
             const Real Y = planckForm(k1 * pow(v, k2), x, minusOne);
-            commitStep(f, i.value(), v, Y, colour);
+            commitStep(f, i, v, Y, colour);
         };
-        const PlanckLike c{k1.value(), k2.value(), k3.value(), k4.value(), minusOne};
-        double v[kPlanckLikeBlock], Y[kPlanckLikeBlock];
-        for (int first = 1; first <= last.value(); first += kPlanckLikeBlock) {
-            const int n = std::min(kPlanckLikeBlock, last.value() - first + 1);
-            if (first + n - 1 <= Grid::upper &&
-                planckLikeBlock(c, f.vMax.value(), intervals.value(), first, n, v, Y)) {
-                for (int j = 0; j < n; ++j) {
-                    f.vGrid[first + j] = v[j];
-                    commitStep(f, first + j, v[j], Y[j], colour);
-                }
-            } else {
-                for (int i = first; i < first + n; ++i)
-                    exactStep(Int16(int16_t(i)));
-            }
-        }
+        planckLikeSteps(
+            PlanckLike{k1.value(), k2.value(), k3.value(), k4.value(), minusOne}, f.vMax.value(),
+            intervals.value(), last.value(), f.vGrid,
+            [&](int i, Real v, Real Y) { commitStep(f, i, v, Y, colour); }, exactStep);
         f.Text8->setText(formatReal(f.Esum));
     });
 }

@@ -49,29 +49,16 @@ Real integralCriterion(Form1 &f, Real k1, Real k2, Real k3, Real k4) {
     const Int16 last = toInt16(Real(f.iMax));
     auto commitStep = [&](int p, Real v, Real r) { f.Esum = (v - f.vGrid[p - 1]) * r + f.Esum; };
     // Step p as the formula reads; it stops the run where a checked operation fails.
-    auto exactStep = [&](Int16 p) {
+    auto exactStep = [&](int p) {
         const Real v = Real(p) * f.vMax / Real(f.iMax);
         f.vGrid[p] = v;
         const Real x = k3 * v / k4;
         const Real r = minusOne ? pow(v, k2) * k1 / (pow(Real(2.718), x) - Real(1))
                                 : pow(v, k2) * k1 / pow(Real(2.718), x);
-        commitStep(p.value(), v, r);
+        commitStep(p, v, r);
     };
-    const PlanckLike c{k1.value(), k2.value(), k3.value(), k4.value(), minusOne};
-    double v[kPlanckLikeBlock], r[kPlanckLikeBlock];
-    for (int first = 1; first <= last.value(); first += kPlanckLikeBlock) {
-        const int n = std::min(kPlanckLikeBlock, last.value() - first + 1);
-        if (first + n - 1 <= Grid::upper &&
-            planckLikeBlock(c, f.vMax.value(), Real(f.iMax).value(), first, n, v, r)) {
-            for (int j = 0; j < n; ++j) {
-                f.vGrid[first + j] = v[j];
-                commitStep(first + j, v[j], r[j]);
-            }
-        } else {
-            for (int p = first; p < first + n; ++p)
-                exactStep(Int16(int16_t(p)));
-        }
-    }
+    planckLikeSteps(PlanckLike{k1.value(), k2.value(), k3.value(), k4.value(), minusOne}, f.vMax.value(),
+                    Real(f.iMax).value(), last.value(), f.vGrid, commitStep, exactStep);
     return Real(std::abs((f.Esum - f.sigmaT4).value())) * Real(100) / f.sigmaT4;
 }
 
