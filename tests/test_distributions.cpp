@@ -192,6 +192,18 @@ class DistributionsTest : public QObject {
     void errorMidRun();
 };
 
+// One row for each of the seven commands, by name.
+static void addEveryCurve() {
+    QTest::addColumn<int>("curve");
+    QTest::newRow("Boltzmann") << int(Boltzmann);
+    QTest::newRow("Maxwell") << int(Maxwell);
+    QTest::newRow("normal") << int(Normal);
+    QTest::newRow("Rayleigh") << int(Rayleigh);
+    QTest::newRow("h·v·Boltzmann") << int(HvBoltzmann);
+    QTest::newRow("normal product") << int(NormalProduct);
+    QTest::newRow("Maxwell product") << int(MaxwellProduct);
+}
+
 void DistributionsTest::startUpCurves_data() {
     QTest::addColumn<int>("curve");
     QTest::addColumn<int>("lastPlot");
@@ -304,14 +316,7 @@ void DistributionsTest::startUpProducts() {
 }
 
 void DistributionsTest::typedScale_data() {
-    QTest::addColumn<int>("curve");
-    QTest::newRow("Boltzmann") << int(Boltzmann);
-    QTest::newRow("Maxwell") << int(Maxwell);
-    QTest::newRow("normal") << int(Normal);
-    QTest::newRow("Rayleigh") << int(Rayleigh);
-    QTest::newRow("h·v·Boltzmann") << int(HvBoltzmann);
-    QTest::newRow("normal product") << int(NormalProduct);
-    QTest::newRow("Maxwell product") << int(MaxwellProduct);
+    addEveryCurve();
 }
 
 // With "Задать MP(x)" every value is divided by the typed number, which stays as typed.
@@ -666,14 +671,7 @@ void DistributionsTest::drawnAsChecked() {
 // A typed scale so small that the points above half their peak do not fit a 32-bit real: the run
 // stops at the first of them, in the middle of a block, with the points before it drawn.
 void DistributionsTest::errorMidRun_data() {
-    QTest::addColumn<int>("curve");
-    QTest::newRow("Boltzmann") << int(Boltzmann);
-    QTest::newRow("Maxwell") << int(Maxwell);
-    QTest::newRow("normal") << int(Normal);
-    QTest::newRow("Rayleigh") << int(Rayleigh);
-    QTest::newRow("h·v·Boltzmann") << int(HvBoltzmann);
-    QTest::newRow("normal product") << int(NormalProduct);
-    QTest::newRow("Maxwell product") << int(MaxwellProduct);
+    addEveryCurve();
 }
 
 void DistributionsTest::errorMidRun() {

@@ -590,6 +590,16 @@ void DoeTest::fileOrderAndLayout() {
     QVERIFY(!f->doe.planFile.isOpen());
 }
 
+// A plan run whose message boxes are watched: whether the plan file was open while one was shown.
+static QStringList runPlanWatchingFile(Form1 &f, QVector<bool> &openDuringMessage) {
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget()) openDuringMessage << f.doe.planFile.isOpen();
+    });
+    probe.start(1);
+    return runPlanCatching(f);
+}
+
 void DoeTest::shortFile() {
     QByteArray content;
     for (int u = 1; u <= 10; ++u)
@@ -599,15 +609,8 @@ void DoeTest::shortFile() {
     choose(*f, "Option2");
     PlotRecorder rec(f->Picture1);
 
-    // Whether the file is still open while the message is on the screen.
     QVector<bool> openDuringMessage;
-    QTimer probe;
-    connect(&probe, &QTimer::timeout, this, [&] {
-        if (QApplication::activeModalWidget()) openDuringMessage << f->doe.planFile.isOpen();
-    });
-    probe.start(1);
-    const QStringList messages = runPlanCatching(*f);
-    probe.stop();
+    const QStringList messages = runPlanWatchingFile(*f, openDuringMessage);
     QCOMPARE(messages, QStringList{kRead});
     QVERIFY(!openDuringMessage.isEmpty());
     QVERIFY(!openDuringMessage.contains(true));
@@ -640,13 +643,7 @@ void DoeTest::processingFailureClosesFile() {
     choose(*f, "Option2");
     PlotRecorder rec(f->Picture1);
     QVector<bool> openDuringMessage;
-    QTimer probe;
-    connect(&probe, &QTimer::timeout, this, [&] {
-        if (QApplication::activeModalWidget()) openDuringMessage << f->doe.planFile.isOpen();
-    });
-    probe.start(1);
-    const QStringList messages = runPlanCatching(*f);
-    probe.stop();
+    const QStringList messages = runPlanWatchingFile(*f, openDuringMessage);
     QCOMPARE(messages, QStringList{kProcessing});
     QVERIFY(!openDuringMessage.isEmpty());
     QVERIFY(!openDuringMessage.contains(true));
