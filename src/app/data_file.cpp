@@ -1,10 +1,17 @@
 #include "app/data_file.h"
 
+#include "app/file_error.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QIODevice>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString dataFilePath(const char *prefix, const QString &fileNo) {
     if (fileNo.contains(u'/') || fileNo.contains(u'\\') || fileNo.contains(QChar(0)) || fileNo == u"." ||
@@ -14,33 +21,148 @@ QString dataFilePath(const char *prefix, const QString &fileNo) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
+QString systemReason(int error) {
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("Нет такого файла");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Нет доступа");
+    case ENOSPC:
+        return QStringLiteral("Нет места на устройстве");
+    case EDQUOT:
+        return QStringLiteral("Превышена дисковая квота");
+    case EFBIG:
+        return QStringLiteral("Файл слишком велик");
+    case EROFS:
+        return QStringLiteral("Файловая система только для чтения");
+    case EISDIR:
+        return kNotRegularReason;
+    case ELOOP:
+        return QStringLiteral("Это символическая ссылка");
+    case ENOTDIR:
+        return QStringLiteral("Папка на пути к файлу недоступна");
+    case ENAMETOOLONG:
+        return QStringLiteral("Слишком длинное имя файла");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Открыто слишком много файлов");
+    case EIO:
+        return QStringLiteral("Ошибка ввода-вывода");
+    default:
+        return QStringLiteral("Системная ошибка %1").arg(error);
+    }
+}
+
+namespace {
+// Where openDataFileForReading keeps the path on the file it opened (a file opened from a
+// descriptor has no name of its own), so that the reader can name it in its failures.
+constexpr const char *kPathProperty = "vornik5DataFilePath";
+
+// A regular file of a size the program reads; the reason otherwise, or an empty text.
+QString unreadableReason(const struct stat &st) {
+    if (!S_ISREG(st.st_mode)) return kNotRegularReason;
+    if (st.st_size > kMaxDataFileBytes)
+        return QStringLiteral("Файл больше %1 МБ").arg(kMaxDataFileBytes / (1024 * 1024));
+    return QString();
+}
+} // namespace
+
+void openDataFileForReading(QFile &file, const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // Nothing but a regular file is opened at all: opening a device may act on it.
+    if (::stat(name.constData(), &st) != 0) throw FileError(path, systemReason(errno));
+    if (const QString reason = unreadableReason(st); !reason.isEmpty()) throw FileError(path, reason);
+    // Without blocking, should a pipe have taken the file's place since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw FileError(path, systemReason(errno));
+    QString reason;
+    if (::fstat(fd, &st) != 0)
+        reason = systemReason(errno);
+    else
+        reason = unreadableReason(st);
+    if (reason.isEmpty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        reason = systemReason(errno);
+    if (!reason.isEmpty()) {
+        ::close(fd);
+        throw FileError(path, reason);
+    }
+    // Not closed should this fail: whether the file took the descriptor is not known then.
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        throw FileError(path, file.errorString());
+    file.setProperty(kPathProperty, path);
+}
+
 namespace {
 bool isBlankOrLineEnd(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
+
+// An item as the informative text shows it: its ASCII characters, at most 40 of them.
+QString shownItem(const QByteArray &item) {
+    QString out;
+    for (char c : item.left(40))
+        out += c > 0x20 && c < 0x7f ? QChar::fromLatin1(c) : QChar(u'?');
+    return QStringLiteral("«%1»").arg(out);
+}
 } // namespace
+
+void DataItemReader::fail(const char *what, const QString &reason) const {
+    const QString path = device_.property(kPathProperty).toString();
+    if (path.isEmpty()) raiseRuntimeError(what);
+    throw FileError(path, reason);
+}
+
+bool DataItemReader::getChar(char *c) {
+    if (pushedBack_ >= 0) {
+        *c = char(pushedBack_);
+        pushedBack_ = -1;
+        return true;
+    }
+    if (encoding_ == Encoding::Unknown) {
+        const QByteArray mark = device_.peek(3);
+        encoding_ = Encoding::Bytes;
+        if (mark.startsWith("\xEF\xBB\xBF"))
+            device_.skip(3);
+        else if (mark.startsWith("\xFF\xFE"))
+            encoding_ = Encoding::Utf16Le;
+        else if (mark.startsWith("\xFE\xFF"))
+            encoding_ = Encoding::Utf16Be;
+        if (encoding_ != Encoding::Bytes) device_.skip(2);
+    }
+    if (encoding_ == Encoding::Bytes) return device_.getChar(c);
+    // UTF-16: a lone last byte ends the file. Only ASCII matters to the items; every other
+    // character becomes one byte that is neither a digit nor a separator, as in the 8-bit files.
+    char b[2];
+    if (!device_.getChar(&b[0]) || !device_.getChar(&b[1])) return false;
+    const unsigned unit =
+        encoding_ == Encoding::Utf16Le ? (uchar(b[1]) << 8 | uchar(b[0])) : (uchar(b[0]) << 8 | uchar(b[1]));
+    *c = unit < 0x80 ? char(unit) : char(0x80);
+    return true;
+}
 
 QByteArray DataItemReader::readItem() {
     char c = 0;
     // Separators before the item.
     for (;;) {
-        if (!device_.getChar(&c)) raiseRuntimeError("end of file");
+        if (!getChar(&c)) fail("end of file", QStringLiteral("В файле меньше чисел, чем нужно"));
         if (isBlankOrLineEnd(c)) continue;
         if (c == ',') {
-            if (commaPending_) raiseRuntimeError("empty item");
+            if (commaPending_) fail("empty item", QStringLiteral("Пустое место между запятыми"));
             commaPending_ = true;
             continue;
         }
         break;
     }
     QByteArray item(1, c);
-    while (device_.getChar(&c)) {
+    while (getChar(&c)) {
         if (isBlankOrLineEnd(c) || c == ',') {
-            device_.ungetChar(c);
+            pushedBack_ = uchar(c);
             break;
         }
         item += c;
-        if (item.size() > 400) raiseRuntimeError("item too long");
+        if (item.size() > 400) fail("item too long", QStringLiteral("Не число: %1").arg(shownItem(item)));
     }
     commaPending_ = false;
     return item;
@@ -60,21 +182,29 @@ Real DataItemReader::readReal() {
     if (p != last && *p == '.')
         for (++p; p != last && std::isdigit(static_cast<unsigned char>(*p)); ++p)
             ++digits;
-    if (digits == 0) raiseRuntimeError("not a number");
+    const auto notANumber = [&] {
+        fail("not a number", QStringLiteral("Не число: %1").arg(shownItem(item)));
+    };
+    if (digits == 0) notANumber();
     if (p != last && (*p == 'e' || *p == 'E')) {
         ++p;
         if (p != last && (*p == '+' || *p == '-')) ++p;
         int expDigits = 0;
         for (; p != last && std::isdigit(static_cast<unsigned char>(*p)); ++p)
             ++expDigits;
-        if (expDigits == 0) raiseRuntimeError("not a number");
+        if (expDigits == 0) notANumber();
     }
-    if (p != last) raiseRuntimeError("not a number");
+    if (p != last) notANumber();
     const double value = strtodC(first);
-    if (std::isinf(value)) raiseRuntimeError("overflow");
+    if (std::isinf(value)) fail("overflow", QStringLiteral("Число слишком велико: %1").arg(shownItem(item)));
     return Real(value);
 }
 
 Int32 DataItemReader::readInt32() {
-    return toInt32(readReal());
+    const Real value = readReal();
+    try {
+        return toInt32(value);
+    } catch (const RuntimeError &) {
+        fail("integer overflow", QStringLiteral("Целое число вне допустимого диапазона"));
+    }
 }

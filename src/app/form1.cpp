@@ -79,6 +79,9 @@ void Form1::startUp() {
 
 void Form1::redrawLastPlot() {
     mainOffsetY = Real(VScroll1->value()) / Real(10);
+    // The bar's repeat goes on while a message box is open: those requests are dropped, and the
+    // next redraw shows the bar where it is then.
+    if (messageBoxOpen()) return;
     switch (lastPlot) {
     case kPlanckPlot:
         planckCommand(*this);
@@ -113,8 +116,11 @@ void clearMainPlot(Form1 &f) {
 } // namespace
 
 void Form1::connectCommands() {
+    // No command starts while one of the program's message boxes is open.
     auto on = [this](QPushButton *button, void (*command)(Form1 &)) {
-        connect(button, &QPushButton::clicked, this, [this, command] { command(*this); });
+        connect(button, &QPushButton::clicked, this, [this, command] {
+            if (!messageBoxOpen()) command(*this);
+        });
     };
     on(Command1, planckCommand);
     on(Command2, runPlan);

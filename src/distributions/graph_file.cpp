@@ -30,8 +30,8 @@ void loadGraphCommand(Form1 &f) {
     const bool read = runTrapped(&f, kReadError, [&] {
         f.fileNo = f.Text12->text();
         yMax = 0;
-        QFile file(dataFilePath(kGraphPrefix, f.fileNo)); // closes itself when a read fails
-        if (!file.open(QIODevice::ReadOnly)) raiseRuntimeError("cannot open the graph file");
+        QFile file; // closes itself when a read fails
+        openDataFileForReading(file, dataFilePath(kGraphPrefix, f.fileNo));
         DataItemReader reader(file);
         f.T = reader.readReal();
         n = reader.readInt32();

@@ -35,9 +35,7 @@ class ClosePlanFileOnFailure {
 };
 
 void openPlanFile(Form1 &f) {
-    QFile &file = f.doe.planFile;
-    file.setFileName(dataFilePath(kPlanPrefix, f.fileNo));
-    if (!file.open(QIODevice::ReadOnly)) raiseRuntimeError("cannot open the plan data file");
+    openDataFileForReading(f.doe.planFile, dataFilePath(kPlanPrefix, f.fileNo));
 }
 
 } // namespace
