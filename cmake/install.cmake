@@ -54,6 +54,7 @@ if(BUILD_TESTING AND TARGET test_install)
     target_compile_definitions(test_install PRIVATE
         VORNIK5_BUILD_DIR="${CMAKE_BINARY_DIR}"
         VORNIK5_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-        VORNIK5_CMAKE="${CMAKE_COMMAND}")
+        VORNIK5_CMAKE="${CMAKE_COMMAND}"
+        VORNIK5_PROGRAM_DIR="$<TARGET_FILE_DIR:vornik5>")
     add_dependencies(test_install vornik5)
 endif()

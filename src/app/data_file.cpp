@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cmath>
@@ -99,13 +100,6 @@ bool isBlankOrLineEnd(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// An item as the informative text shows it: its ASCII characters, at most 40 of them.
-QString shownItem(const QByteArray &item) {
-    QString out;
-    for (char c : item.left(40))
-        out += c > 0x20 && c < 0x7f ? QChar::fromLatin1(c) : QChar(u'?');
-    return QStringLiteral("«%1»").arg(out);
-}
 } // namespace
 
 void DataItemReader::fail(const char *what, const QString &reason) const {
@@ -114,32 +108,57 @@ void DataItemReader::fail(const char *what, const QString &reason) const {
     throw FileError(path, reason);
 }
 
+QString DataItemReader::shown(const QByteArray &item) const {
+    QString text;
+    if (encoding_ == Encoding::Bytes) {
+        if (QStringDecoder cp1251("windows-1251"); cp1251.isValid())
+            text = cp1251(item);
+        else
+            text = QString::fromLatin1(item);
+    } else {
+        text = QString::fromUtf8(item);
+    }
+    text.truncate(40);
+    for (QChar &c : text)
+        if (c.category() == QChar::Other_Control) c = u'?';
+    return QStringLiteral("«%1»").arg(text);
+}
+
 bool DataItemReader::getChar(char *c) {
-    if (pushedBack_ >= 0) {
-        *c = char(pushedBack_);
-        pushedBack_ = -1;
+    if (!pending_.isEmpty()) {
+        *c = pending_.front();
+        pending_.remove(0, 1);
         return true;
     }
     if (encoding_ == Encoding::Unknown) {
         const QByteArray mark = device_.peek(3);
         encoding_ = Encoding::Bytes;
-        if (mark.startsWith("\xEF\xBB\xBF"))
+        if (mark.startsWith("\xEF\xBB\xBF")) {
+            encoding_ = Encoding::Utf8;
             device_.skip(3);
-        else if (mark.startsWith("\xFF\xFE"))
+        } else if (mark.startsWith("\xFF\xFE")) {
             encoding_ = Encoding::Utf16Le;
-        else if (mark.startsWith("\xFE\xFF"))
+            device_.skip(2);
+        } else if (mark.startsWith("\xFE\xFF")) {
             encoding_ = Encoding::Utf16Be;
-        if (encoding_ != Encoding::Bytes) device_.skip(2);
+            device_.skip(2);
+        }
     }
-    if (encoding_ == Encoding::Bytes) return device_.getChar(c);
-    // UTF-16: a lone last byte ends the file. Only ASCII matters to the items; every other
-    // character becomes one byte that is neither a digit nor a separator, as in the 8-bit files.
+    if (encoding_ == Encoding::Bytes || encoding_ == Encoding::Utf8) return device_.getChar(c);
+    // UTF-16, taken as UTF-8: the items and separators are ASCII, and every other character
+    // becomes bytes that are neither digits nor separators, as in the 8-bit files. A lone last
+    // byte ends the file.
     char b[2];
     if (!device_.getChar(&b[0]) || !device_.getChar(&b[1])) return false;
-    const unsigned unit =
-        encoding_ == Encoding::Utf16Le ? (uchar(b[1]) << 8 | uchar(b[0])) : (uchar(b[0]) << 8 | uchar(b[1]));
-    *c = unit < 0x80 ? char(unit) : char(0x80);
-    return true;
+    const char16_t unit = encoding_ == Encoding::Utf16Le ? char16_t(uchar(b[1]) << 8 | uchar(b[0]))
+                                                         : char16_t(uchar(b[0]) << 8 | uchar(b[1]));
+    if (unit < 0x80) {
+        *c = char(unit);
+        return true;
+    }
+    pending_ = QString(QChar(unit)).toUtf8();
+    if (pending_.isEmpty() || uchar(pending_.front()) < 0x80) pending_ = "\xEF\xBF\xBD"; // a lone surrogate
+    return getChar(c);
 }
 
 QByteArray DataItemReader::readItem() {
@@ -158,11 +177,11 @@ QByteArray DataItemReader::readItem() {
     QByteArray item(1, c);
     while (getChar(&c)) {
         if (isBlankOrLineEnd(c) || c == ',') {
-            pushedBack_ = uchar(c);
+            pending_.prepend(c);
             break;
         }
         item += c;
-        if (item.size() > 400) fail("item too long", QStringLiteral("Не число: %1").arg(shownItem(item)));
+        if (item.size() > 400) fail("item too long", QStringLiteral("Не число: %1").arg(shown(item)));
     }
     commaPending_ = false;
     return item;
@@ -182,9 +201,7 @@ Real DataItemReader::readReal() {
     if (p != last && *p == '.')
         for (++p; p != last && std::isdigit(static_cast<unsigned char>(*p)); ++p)
             ++digits;
-    const auto notANumber = [&] {
-        fail("not a number", QStringLiteral("Не число: %1").arg(shownItem(item)));
-    };
+    const auto notANumber = [&] { fail("not a number", QStringLiteral("Не число: %1").arg(shown(item))); };
     if (digits == 0) notANumber();
     if (p != last && (*p == 'e' || *p == 'E')) {
         ++p;
@@ -196,7 +213,7 @@ Real DataItemReader::readReal() {
     }
     if (p != last) notANumber();
     const double value = strtodC(first);
-    if (std::isinf(value)) fail("overflow", QStringLiteral("Число слишком велико: %1").arg(shownItem(item)));
+    if (std::isinf(value)) fail("overflow", QStringLiteral("Число слишком велико: %1").arg(shown(item)));
     return Real(value);
 }
 

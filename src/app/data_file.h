@@ -46,12 +46,13 @@ class DataItemReader {
     Int32 readInt32();
 
   private:
-    enum class Encoding { Unknown, Bytes, Utf16Le, Utf16Be };
+    enum class Encoding { Unknown, Bytes, Utf8, Utf16Le, Utf16Be };
     QByteArray readItem();
     bool getChar(char *c);
+    QString shown(const QByteArray &item) const; // an item as a message quotes it
     [[noreturn]] void fail(const char *what, const QString &reason) const;
     QIODevice &device_;
     Encoding encoding_ = Encoding::Unknown;
-    int pushedBack_ = -1;      // a character read one too far, or -1
+    QByteArray pending_;       // bytes taken from the file but not yet read
     bool commaPending_ = true; // a comma before the first item already makes an empty item
 };
