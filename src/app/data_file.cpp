@@ -99,7 +99,6 @@ namespace {
 bool isBlankOrLineEnd(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
-
 } // namespace
 
 void DataItemReader::fail(const char *what, const QString &reason) const {
