@@ -1,7 +1,7 @@
 // The main window: its controls, start-up, the redraw dispatch, the error box and exit.
-#include "app/number_text.h"
-#include "app/trap.h"
+#include "core/number_text.h"
 #include "test_support.h"
+#include "ui/trap.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 // The distribution curves (Boltzmann, Maxwell, normal, Rayleigh) and the products with h·v·Boltzmann:
 // the drawn points against the formulas written out here in plain doubles, the published figures for
 // the start-up boxes, the error paths, and the redraw by the main plot's scroll bar.
-#include "app/trap.h"
+#include "core/point_formulas.h"
 #include "distributions/curve_blocks.h"
-#include "distributions/point_formulas.h"
 #include "test_support.h"
+#include "ui/trap.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

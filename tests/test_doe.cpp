@@ -1,6 +1,6 @@
 // The plan run: plan catalogue, response sources, plan data file, closed-form fit and results.
-#include "app/data_file.h"
-#include "app/number_text.h"
+#include "core/data_file.h"
+#include "core/number_text.h"
 #include "doe/run_plan.h"
 #include "test_support.h"
 

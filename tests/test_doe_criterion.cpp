@@ -1,5 +1,5 @@
 // The criterion plot on the small surface and its scroll bars and factor buttons.
-#include "app/number_text.h"
+#include "core/number_text.h"
 #include "test_support.h"
 
 #include <QLabel>

@@ -105,7 +105,7 @@ void PlotTest::mainGridAtOffsets() {
     auto f = newForm();
     f->VScroll1->setValue(scroll);
     PlotRecorder rec(f->Picture1);
-    drawMainGrid(*f);
+    drawMainGrid(*f->Picture1, f->mainOffsetY);
     const double m = scroll / 10.0;
     QCOMPARE(rec.scales.size(), 1);
     QCOMPARE(rec.scales[0], QRectF(QPointF(0, float(24 - m)), QPointF(20, float(12 - m))));
@@ -124,7 +124,7 @@ void PlotTest::smallGridAtOffsets() {
         auto f = newForm();
         f->smallOffsetY = scroll / 10.0;
         PlotRecorder rec(f->Picture2);
-        drawSmallGrid(*f);
+        drawSmallGrid(*f->Picture2, f->smallOffsetY);
         const double s = scroll / 10.0;
         QCOMPARE(rec.scales.value(0), QRectF(QPointF(0, 8 - s), QPointF(4, 2 - s)));
         QVector<Segment> want = {{1, 2 - s, 1, 8 - s, kGridGrey},
@@ -158,14 +158,14 @@ void PlotTest::gridDrawsOverThePicture() {
     const QColor red(250, 0, 0);
     p.drawLine(0, 6, 20, 6, red); // lies on the grid line y = 6
     p.drawLine(0, 6.5, 20, 6.5, red);
-    drawMainGrid(*f);
+    drawMainGrid(*f->Picture1, f->mainOffsetY);
     const QImage &img = p.image();
     const QPointF on = p.toPixel(7, 6), off = p.toPixel(7, 6.5);
     QCOMPARE(img.pixelColor(on.toPoint()), kGridGrey);
     QCOMPARE(img.pixelColor(off.toPoint()), red);
     // Shifted without clearing: both grids stay.
     f->VScroll1->setValue(125);
-    drawMainGrid(*f);
+    drawMainGrid(*f->Picture1, f->mainOffsetY);
     int greyRows = 0;
     for (int y = 0; y < img.height(); ++y)
         greyRows += img.pixelColor(5, y) == kGridGrey;

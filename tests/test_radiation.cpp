@@ -17,7 +17,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/number_text.h"
+#include "core/number_text.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "bohr/bohr.h"
 
-#include "app/form1.h"
-#include "app/number_text.h"
-#include "app/scales.h"
-#include "app/trap.h"
+#include "core/number_text.h"
+#include "plot/plot_surface.h"
+#include "ui/box_readers.h"
+#include "ui/main_window.h"
+#include "ui/trap.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ const Real kCircleRadius = 0.15;
 // The cube root is taken with this decimal power, not with exactly 1/3.
 const Real kCubeRoot = 0.333333333;
 
-void writeAt(Form1 &f, Real x, Real y, const QString &text) {
+void writeAt(MainWindow &f, Real x, Real y, const QString &text) {
     f.Picture1->setTextPosition(toSingle(x), toSingle(y));
     f.Picture1->printText(text);
 }
@@ -43,7 +44,7 @@ QString shortLength(Real value, int head) {
 
 } // namespace
 
-void bohrCommand(Form1 &f) {
+void bohrCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         const PhysConst &k = f.phys;
 

@@ -1,12 +1,13 @@
 #include "distributions/analog.h"
 
-#include "app/form1.h"
-#include "app/number_text.h"
-#include "app/scales.h"
-#include "app/trap.h"
+#include "core/number_text.h"
+#include "core/planck_like.h"
 #include "distributions/planck.h"
-#include "distributions/planck_like.h"
 #include "plot/grids.h"
+#include "plot/plot_surface.h"
+#include "ui/box_readers.h"
+#include "ui/main_window.h"
+#include "ui/trap.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,21 +17,21 @@ const QColor kAnalogCurve(0, 180, 0);
 // Points higher than this (in plot units) are not drawn, but they are integrated.
 constexpr double kMaxHeight = 20;
 // Integrates and draws step i of the curve, its frequency and density already known.
-void commitStep(Form1 &f, int i, Real v, Real Y, QRgb colour) {
+void commitStep(MainWindow &f, int i, Real v, Real Y, QRgb colour) {
     f.Esum = (v - f.vGrid[i - 1]) * Y + f.Esum;
     const Real y = Y / f.Mr;
     if (y <= Real(kMaxHeight)) f.Picture1->plotPoint(toSingle(v / f.Mv), toSingle(y), colour);
 }
 } // namespace
 
-void analogCommand(Form1 &f) {
+void analogCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.lastPlot = kAnalogPlot;
         f.Mv = parseReal(f.Text3->text()) * Real(1e12);
         f.vMax = f.Mv * Real(20);
         f.iMax = parseInt32(f.Text40->text());
         readMr(f);
-        drawMainGrid(f);
+        drawMainGrid(*f.Picture1, f.mainOffsetY);
         const Real k1 = parseReal(f.Text41->text());
         const Real k2 = parseReal(f.Text42->text());
         const Real k3 = parseReal(f.Text43->text());

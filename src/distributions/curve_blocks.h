@@ -8,11 +8,11 @@
 // same order.
 #pragma once
 
-#include "app/form1.h"
-#include "app/numeric.h"
-#include "app/vector_math.h"
-#include "distributions/point_formulas.h"
+#include "core/numeric.h"
+#include "core/point_formulas.h"
+#include "core/vector_math.h"
 #include "plot/plot_surface.h"
+#include "ui/main_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +163,7 @@ template <typename Fast, typename Checked> Real maxPass(int N, Fast fast, Checke
 // Draws (x(i), value ÷ scale) on Picture1 in order of rising i; `checkedPoint(i)` draws one point
 // the checked way (and throws where the checked arithmetic fails).
 template <typename Fast, typename X, typename CheckedPoint>
-void drawPass(Form1 &f, int N, Real scale, QRgb colour, Fast fast, X xAt, CheckedPoint checkedPoint) {
+void drawPass(MainWindow &f, int N, Real scale, QRgb colour, Fast fast, X xAt, CheckedPoint checkedPoint) {
     const double divisor = scale.value();
     double values[kBlockSize];
     float px[kBlockSize], py[kBlockSize];

@@ -2,8 +2,9 @@
 // the vertical scale MP(x) and the drawing of one point.
 #pragma once
 
-#include "app/form1.h"
-#include "app/number_text.h"
+#include "core/number_text.h"
+#include "plot/plot_surface.h"
+#include "ui/main_window.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -23,7 +24,7 @@ inline Real pointValueAt(int32_t i, Real top, Int16 N) {
 
 // "Задать MP(x)" ticked: the number typed in Text26. Otherwise the automatic scale, computed only
 // then (it may fail where the typed one would not) and shown in Text26.
-template <typename Automatic> Real curveScale(Form1 &f, Automatic automatic) {
+template <typename Automatic> Real curveScale(MainWindow &f, Automatic automatic) {
     if (f.Check4->checkState() == Qt::Checked) return parseReal(f.Text26->text());
     const Real scale = automatic();
     f.Text26->setText(formatReal(scale));
@@ -31,7 +32,7 @@ template <typename Automatic> Real curveScale(Form1 &f, Automatic automatic) {
 }
 
 // One point of a curve on Picture1, at absolute user coordinates narrowed to 32-bit reals.
-inline void plotCurvePoint(Form1 &f, Real x, Real y, QRgb colour) {
+inline void plotCurvePoint(MainWindow &f, Real x, Real y, QRgb colour) {
     const float px = toSingle(x);
     const float py = toSingle(y);
     f.Picture1->plotPoint(px, py, colour);

@@ -1,9 +1,9 @@
 #include "distributions/curves.h"
 
-#include "app/trap.h"
+#include "core/point_formulas.h"
 #include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
-#include "distributions/point_formulas.h"
+#include "ui/trap.h"
 
 // Each curve takes two passes over its points: the first for the aggregate behind the automatic
 // scale, the second to draw. Values are computed again rather than kept, so memory stays flat in N.
@@ -13,7 +13,7 @@
 
 using namespace curveblocks;
 
-void boltzmannCommand(Form1 &f) {
+void boltzmannCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.lastPlot = kBoltzmannPlot;
         f.T = parseReal(f.Text44->text());
@@ -53,7 +53,7 @@ void boltzmannCommand(Form1 &f) {
     });
 }
 
-void maxwellCommand(Form1 &f) {
+void maxwellCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.lastPlot = kMaxwellPlot;
         f.T = parseReal(f.Text44->text());
@@ -86,7 +86,7 @@ void maxwellCommand(Form1 &f) {
     });
 }
 
-void normalCommand(Form1 &f) {
+void normalCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.lastPlot = kNormalPlot;
         const Int16 N = parseInt16(f.Text40->text());
@@ -124,7 +124,7 @@ void normalCommand(Form1 &f) {
 }
 
 // Not recorded in lastPlot: the scroll bar never redraws it.
-void rayleighCommand(Form1 &f) {
+void rayleighCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         const Int16 N = parseInt16(f.Text40->text());
         const Real pointsPerUnit = Real(N) / Real(20);

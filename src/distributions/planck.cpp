@@ -1,13 +1,14 @@
 #include "distributions/planck.h"
 
-#include "app/form1.h"
-#include "app/number_text.h"
-#include "app/scales.h"
-#include "app/trap.h"
-#include "app/vector_math.h"
+#include "core/number_text.h"
+#include "core/vector_math.h"
 #include "distributions/output_file.h"
 #include "plot/colours.h"
 #include "plot/grids.h"
+#include "plot/plot_surface.h"
+#include "ui/box_readers.h"
+#include "ui/main_window.h"
+#include "ui/trap.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -96,12 +97,7 @@ bool planckBlock(const PlanckPoints &p, double top, double intervals, int first,
 
 } // namespace
 
-Real planckForm(Real numerator, Real x, bool minusOne) {
-    const Real power = pow(Real(2.718), x);
-    return minusOne ? numerator / (power - Real(1)) : numerator / power;
-}
-
-void planckCommand(Form1 &f) {
+void planckCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         const PhysConst &k = f.phys;
         f.T = parseReal(f.Text44->text());
@@ -119,7 +115,7 @@ void planckCommand(Form1 &f) {
         f.Esum = 0;
         const bool wavelengthMode = f.Option7->isChecked();
         if (wavelengthMode) f.Mr = Real(1e21) * f.Mr; // "Mr (L)= Mr(v) *10^21"
-        drawMainGrid(f);
+        drawMainGrid(*f.Picture1, f.mainOffsetY);
         f.sigmaT4 = k.sigmaSB * f.T * f.T * f.T * f.T;
         f.Text7->setText(formatReal(f.sigmaT4));
         const QString modeText =

@@ -1,11 +1,11 @@
 #include "distributions/products.h"
 
-#include "app/scales.h"
-#include "app/trap.h"
+#include "core/point_formulas.h"
 #include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
 #include "distributions/planck.h"
-#include "distributions/point_formulas.h"
+#include "ui/box_readers.h"
+#include "ui/trap.h"
 
 // The products h·ν·Boltzmann, alone or times the normal or the Maxwell density. Their automatic
 // scale draws the tallest product point as high as the Planck density at Wien's peak frequency
@@ -17,7 +17,7 @@ namespace {
 
 // Hp: the Planck density at νp = c·T/0.0051 (base 2.718, with the -1 when Check2 is ticked) in
 // plot units of Mr. Run even when the typed scale would not need it.
-Real peakHeight(Form1 &f) {
+Real peakHeight(MainWindow &f) {
     const PhysConst &k = f.phys;
     const Real peakFreq = k.c * f.T / Real(0.0051);
     const Real xp = k.h * peakFreq / k.kB / f.T;
@@ -28,12 +28,12 @@ Real peakHeight(Form1 &f) {
 
 // The working values every product shares, for the block passes.
 struct ProductPoints {
-    Form1 &f;
+    MainWindow &f;
     Int16 N;
     Real vMax;
     int n;
     double Nd, top;
-    ProductPoints(Form1 &form, Int16 count, Real frequencyMax)
+    ProductPoints(MainWindow &form, Int16 count, Real frequencyMax)
         : f(form), N(count), vMax(frequencyMax), n(count.value()), Nd(count.value()),
           top(frequencyMax.value()) {}
 
@@ -64,7 +64,7 @@ Real boltzmannNorm(const ProductPoints &p) {
 // out) the same for a block, false when doubtful. `prepare` computes, before pass 2 and only when
 // there are points, the constants of the second factor (it may fail as the first point would).
 template <typename Prepare, typename Product, typename ProductBlock>
-void drawProduct(Form1 &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colour, Prepare prepare,
+void drawProduct(MainWindow &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colour, Prepare prepare,
                  Product productAt, ProductBlock productBlock) {
     const int n = N.value();
     if (n >= 1) prepare();
@@ -80,7 +80,7 @@ void drawProduct(Form1 &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colour, Pr
 
 } // namespace
 
-void hvBoltzmannCommand(Form1 &f) {
+void hvBoltzmannCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.T = parseReal(f.Text44->text());
         readMr(f);
@@ -110,7 +110,7 @@ void hvBoltzmannCommand(Form1 &f) {
     });
 }
 
-void normalProductCommand(Form1 &f) {
+void normalProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.T = parseReal(f.Text44->text());
         readMr(f);
@@ -147,7 +147,7 @@ void normalProductCommand(Form1 &f) {
 }
 
 // Both factors of a point share its index: Boltzmann at ν_i, Maxwell at the speed v_i.
-void maxwellProductCommand(Form1 &f) {
+void maxwellProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.T = parseReal(f.Text44->text());
         readMr(f);

@@ -1,7 +1,8 @@
 #include "doe/plan_catalogue.h"
 
-#include "app/form1.h"
-#include "app/number_text.h"
+#include "core/number_text.h"
+#include "plot/plot_surface.h"
+#include "ui/main_window.h"
 
 #include <QRadioButton>
 
@@ -40,7 +41,7 @@ void writeNumber(PlotSurface &plot, Real x, Real y, Real z) {
     writeText(plot, x, y, plotNumber(z));
 }
 
-PlanSetup preparePlan(Form1 &f) {
+PlanSetup preparePlan(MainWindow &f) {
     DoeState &d = f.doe;
     PlanSetup p;
     p.factorCount = 4;

@@ -2,14 +2,14 @@
 // fourteen model columns, and the coded plan written as the first columns of the results table.
 #pragma once
 
-#include "doe/doe_state.h"
+#include "core/doe_state.h"
 
-class Form1;
+class MainWindow;
 class PlotSurface;
 
 // The selected plan of Frame5 (Option12..Option15) with its counts and fit constants; also
 // refills planColumns.
-PlanSetup preparePlan(Form1 &f);
+PlanSetup preparePlan(MainWindow &f);
 
 // Fills planCodes, designMatrix and sumXX of f.doe from planColumns and f.doe.plan. When `plot`
 // is given, each coded factor value is written on it as it is set.

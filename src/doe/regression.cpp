@@ -1,8 +1,9 @@
 #include "doe/regression.h"
 
-#include "app/form1.h"
-#include "app/number_text.h"
+#include "core/number_text.h"
 #include "doe/plan_catalogue.h"
+#include "plot/plot_surface.h"
+#include "ui/main_window.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ Real quadraticModel(const Coefficients &b, Real x1, Real x2, Real x3, Real x4) {
            b[12] * (x2 * x2) + b[13] * (x3 * x3) + b[14] * (x4 * x4);
 }
 
-void fitRegression(Form1 &f) {
+void fitRegression(MainWindow &f) {
     DoeState &d = f.doe;
     const PlanSetup &p = d.plan;
     const int n = p.runCount.value();
@@ -73,7 +74,7 @@ void fitRegression(Form1 &f) {
     }
 }
 
-void drawResults(Form1 &f) {
+void drawResults(MainWindow &f) {
     DoeState &d = f.doe;
     PlotSurface &plot = *f.Picture1;
     const int n = d.plan.runCount.value();

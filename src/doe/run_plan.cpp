@@ -1,14 +1,15 @@
 #include "doe/run_plan.h"
 
-#include "app/data_file.h"
-#include "app/form1.h"
-#include "app/number_text.h"
-#include "app/trap.h"
-#include "distributions/planck_like.h"
+#include "core/data_file.h"
+#include "core/number_text.h"
+#include "core/planck_like.h"
 #include "doe/criterion_plot.h"
 #include "doe/plan_catalogue.h"
 #include "doe/regression.h"
 #include "plot/grids.h"
+#include "plot/plot_surface.h"
+#include "ui/main_window.h"
+#include "ui/trap.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ class ClosePlanFileOnFailure {
     int pending_ = std::uncaught_exceptions();
 };
 
-void openPlanFile(Form1 &f) {
+void openPlanFile(MainWindow &f) {
     QFile &file = f.doe.planFile;
     file.setFileName(dataFilePath(kPlanPrefix, f.fileNo));
     if (!file.open(QIODevice::ReadOnly)) raiseRuntimeError("cannot open the plan data file");
@@ -42,7 +43,7 @@ void openPlanFile(Form1 &f) {
 
 } // namespace
 
-Real integralCriterion(Form1 &f, Real k1, Real k2, Real k3, Real k4) {
+Real integralCriterion(MainWindow &f, Real k1, Real k2, Real k3, Real k4) {
     f.sigmaT4 = f.phys.sigmaSB * k4 * k4 * k4 * k4;
     f.Esum = 0;
     const bool minusOne = f.Check2->isChecked();
@@ -62,13 +63,13 @@ Real integralCriterion(Form1 &f, Real k1, Real k2, Real k3, Real k4) {
     return Real(std::abs((f.Esum - f.sigmaT4).value())) * Real(100) / f.sigmaT4;
 }
 
-void runPlan(Form1 &f) {
+void runPlan(MainWindow &f) {
     DoeState &d = f.doe;
     d.planFile.close();
 
     const bool laidOut = runTrapped(&f, kInputError, [&] {
         f.Picture1->clear();
-        drawMainGrid(f);
+        drawMainGrid(*f.Picture1, f.mainOffsetY);
         f.lastPlot = kPlanPlot;
         f.fileNo = f.Text12->text();
 

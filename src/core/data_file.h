@@ -1,7 +1,7 @@
 // Data files live in the program's folder: prefix + the text of "File №" + ".dat".
 #pragma once
 
-#include "app/numeric.h"
+#include "core/numeric.h"
 
 #include <QString>
 

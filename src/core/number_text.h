@@ -1,7 +1,7 @@
 // Reading numbers from boxes and writing them as text, with the decimal separator of QLocale().
 #pragma once
 
-#include "app/numeric.h"
+#include "core/numeric.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // the Bohr model.
 #pragma once
 
-class Form1;
+class MainWindow;
 
 // Mr ← Text2, then Mr ← 10^Text9 × Mr: the mantissa is stored before the exponent is read.
-void readMr(Form1 &f);
+void readMr(MainWindow &f);

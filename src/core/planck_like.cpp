@@ -1,6 +1,6 @@
-#include "distributions/planck_like.h"
+#include "core/planck_like.h"
 
-#include "app/vector_math.h"
+#include "core/vector_math.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/numeric.h"
+#include "core/numeric.h"
 
 // The physical constants, set once at start-up.
 struct PhysConst {

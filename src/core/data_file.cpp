@@ -1,4 +1,4 @@
-#include "app/data_file.h"
+#include "core/data_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

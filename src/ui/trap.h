@@ -2,7 +2,7 @@
 // (files it holds close through RAII as the exception unwinds) and shows that message.
 #pragma once
 
-#include "app/numeric.h"
+#include "core/numeric.h"
 
 #include <QString>
 

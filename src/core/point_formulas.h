@@ -4,7 +4,7 @@
 // The base of the exponentials is 2.7 on purpose, not e.
 #pragma once
 
-#include "app/numeric.h"
+#include "core/numeric.h"
 
 inline constexpr Real kDistributionBase = 2.7;
 

@@ -1,7 +1,7 @@
 // Tables and scratch of a plan run, kept in the window between the steps of one run.
 #pragma once
 
-#include "app/numeric.h"
+#include "core/numeric.h"
 
 #include <QFile>
 #include <QString>
@@ -21,6 +21,9 @@ struct PlanSetup {
     Real squareShift = 0;              // c
     CheckedArray<Real, 1, 7> fitConst; // A1..A7
 };
+
+// b0..b14 of the quadratic model (index 0..25).
+using Coefficients = CheckedArray<Real, 0, 25>;
 
 // A table indexed (column, run).
 using PlanTable = CheckedArray<CheckedArray<Real, 0, 55>, 0, 25>;

@@ -1,4 +1,4 @@
-#include "app/trap.h"
+#include "ui/trap.h"
 
 #include <QMessageBox>
 
