@@ -1,8 +1,8 @@
 // The distribution curves (Boltzmann, Maxwell, normal, Rayleigh) and the products with h·v·Boltzmann:
 // the drawn points against the formulas written out here in plain doubles, the published figures for
 // the start-up boxes, the error paths, and the redraw by the main plot's scroll bar.
+#include "core/fast_blocks.h"
 #include "core/point_formulas.h"
-#include "distributions/curve_blocks.h"
 #include "test_support.h"
 #include "ui/trap.h"
 
@@ -511,7 +511,6 @@ void DistributionsTest::blockValues() {
     QFETCH(double, m0);
     QFETCH(double, msr);
     QFETCH(double, divisor);
-    using namespace curveblocks;
     const double vMax = 20 * Mv, mu = msr * vMax, a = m0 / 2 / kB / T;
     const float sigma = float(mu / divisor);
     const NormalConstants normal = normalConstants(sigma, pi);
@@ -688,7 +687,7 @@ void DistributionsTest::errorMidRun() {
     while (expected < ref.points.size() && std::isfinite(float(ref.points[expected].y() * ref.scale / scale)))
         ++expected;
     QVERIFY(expected < ref.points.size());
-    if (which != Boltzmann) QVERIFY(expected > 10 && expected % curveblocks::kBlockSize != 0);
+    if (which != Boltzmann) QVERIFY(expected > 10 && expected % kBlockSize != 0);
 
     auto f = newForm();
     f->lastPlot = kAnalogPlot;

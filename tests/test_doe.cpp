@@ -276,13 +276,13 @@ void DoeTest::startUpRun() {
     const DoeState &d = f->doe;
 
     QCOMPARE(f->lastPlot, int16_t(2));
-    QCOMPARE(d.sumY.value(), 300.0);
-    QCOMPARE(d.sumXY[11].value(), 171.0);
-    QCOMPARE(d.sumXY[12].value(), 175.0);
-    QCOMPARE(d.sumXY[13].value(), 179.0);
-    QCOMPARE(d.sumXY[14].value(), 183.0);
-    QCOMPARE(d.sumSquareXY.value(), 708.0);
-    QCOMPARE(d.sumXY[1].value(), -65.0);
+    QCOMPARE(d.fit.sumY.value(), 300.0);
+    QCOMPARE(d.fit.sumXY[11].value(), 171.0);
+    QCOMPARE(d.fit.sumXY[12].value(), 175.0);
+    QCOMPARE(d.fit.sumXY[13].value(), 179.0);
+    QCOMPARE(d.fit.sumXY[14].value(), 183.0);
+    QCOMPARE(d.fit.sumSquareXY.value(), 708.0);
+    QCOMPARE(d.fit.sumXY[1].value(), -65.0);
 
     const double expected[15] = {24.501, -3.611114, -1.83333, -0.944445, -0.5,     0,        0,       0,
                                  0,      0,         0,        -7.00236,  -5.00236, -3.00236, -1.00236};

@@ -50,8 +50,8 @@ void bohrCommand(MainWindow &f) {
 
         // Every box is read before anything is drawn, whichever abscissa is chosen.
         readMr(f);
-        f.Mv = parseReal(f.Text3->text()) * pow(Real(10), Real(12));
-        f.ML = parseReal(f.Text4->text()) * pow(Real(10), Real(-6));
+        f.Mv = readMv(f);
+        f.ML = readML(f);
         const bool byFrequency = f.Option8->isChecked();
 
         // The series lines n <- m, each at the height of the orbit whose frequency of revolution

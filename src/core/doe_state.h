@@ -28,23 +28,29 @@ using Coefficients = CheckedArray<Real, 0, 25>;
 // A table indexed (column, run).
 using PlanTable = CheckedArray<CheckedArray<Real, 0, 55>, 0, 25>;
 using RunColumn = CheckedArray<Real, 0, 55>;
+using SumColumn = CheckedArray<Real, 0, 25>;
 using FactorRow = CheckedArray<Real, 0, 6>;
+
+// The sums of the fit: Sj = Σ column j × response (j = 1..14), Σ responses, S11 + … + S14.
+struct FitSums {
+    SumColumn sumXY;
+    Real sumY = 0;
+    Real sumSquareXY = 0;
+};
 
 struct DoeState {
     PlanSetup plan;
     CheckedArray<CheckedArray<QString, 0, 6>, 0, 6> planColumns;
     PlanTable planCodes;
     PlanTable designMatrix;
-    CheckedArray<Real, 0, 25> sumXX;
+    SumColumn sumXX;
 
     // Factor levels: zero levels, absolute intervals and the natural values of the current run.
     FactorRow kZero, kInterval, kValue;
     RunColumn response, observedY;
 
     // Fit.
-    CheckedArray<Real, 0, 25> sumXY;
-    Real sumY = 0;
-    Real sumSquareXY = 0;
+    FitSums fit;
     RunColumn predictedY;
     Real predMax = 0, predMin = 0;
 

@@ -4,21 +4,13 @@
 
 #include <cmath>
 
-namespace {
-// Powers are taken as exp(y · ln base); beyond this the checked power may overflow or underflow.
-constexpr double kSafeExponent = 700;
-// Below this 2.718^x − 1 loses too many digits to the subtraction to agree with the checked form.
-constexpr double kSmallestMinusOneExponent = 1e-3;
-const double kLnBase = std::log(2.718);
-} // namespace
-
-bool planckLikeBlock(const PlanckLike &c, double vMax, double intervals, int first, int n, double *v,
+bool planckLikeBlock(const PlanckLike &c, double vMax, double intervals, int start, int n, double *v,
                      double *Y) {
-    double logV[kPlanckLikeBlock], powerArg[kPlanckLikeBlock], baseArg[kPlanckLikeBlock];
-    double power[kPlanckLikeBlock], base[kPlanckLikeBlock];
+    double logV[kBlockSize], powerArg[kBlockSize], baseArg[kBlockSize];
+    double power[kBlockSize], base[kBlockSize];
     for (int j = 0; j < n; ++j) {
-        v[j] = double(first + j) * vMax / intervals; // as the checked i × vMax / iMax
-        baseArg[j] = c.k3 * v[j] / c.k4 * kLnBase;
+        v[j] = double(start + j) * vMax / intervals; // as the checked i × vMax / iMax
+        baseArg[j] = c.k3 * v[j] / c.k4 * kLnPlanckBase;
     }
     logArray(v, logV, n);
     for (int j = 0; j < n; ++j)
@@ -34,4 +26,12 @@ bool planckLikeBlock(const PlanckLike &c, double vMax, double intervals, int fir
                  (!c.minusOne || std::abs(baseArg[j]) >= kSmallestMinusOneExponent) && std::isfinite(Y[j]);
     }
     return sound;
+}
+
+Real integralCriterion(const PlanckLike &c, Real sigmaSB, Real vMax, Int32 iMax, Grid &vGrid, Real &sigmaT4,
+                       Real &Esum) {
+    sigmaT4 = stefanBoltzmann(sigmaSB, Real(c.k4));
+    Esum = 0;
+    integratePlanckLike(c, vMax, iMax, toInt16(Real(iMax)), vGrid, Esum, [](int, Real, Real) {});
+    return Real(std::abs((Esum - sigmaT4).value())) * Real(100) / sigmaT4;
 }

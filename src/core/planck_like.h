@@ -1,41 +1,62 @@
 // The Planck-like density Y = k1·v^k2 / (2.718^(k3·v/k4) − 1), or without the −1, on the frequency
-// grid v_i = i·vMax/iMax, in blocks through the vectorised exp and log. The drawing analog and the
-// integral criterion of a plan run both integrate it, a block at a time.
+// grid v_i = i·vMax/iMax: the checked formula, its fast twin over a block through the vectorised
+// exp and log, and the rectangle sum that the drawing analog and the integral criterion of a plan
+// run share.
 #pragma once
 
-#include <algorithm>
+#include "core/fast_blocks.h"
+#include "core/planck.h"
 
 struct PlanckLike {
     double k1, k2, k3, k4;
     bool minusOne;
 };
 
-inline constexpr int kPlanckLikeBlock = 256;
+// Y at v, checked: x = k3·v/k4, then k1·v^k2 over the Planck denominator of x.
+inline Real planckLikeDensity(const PlanckLike &c, Real v) {
+    const Real x = Real(c.k3) * v / Real(c.k4);
+    return planckForm(Real(c.k1) * pow(v, Real(c.k2)), x, c.minusOne);
+}
 
-// Steps first .. first + n − 1 (n ≤ kPlanckLikeBlock) into v and Y. Returns false when a step of
-// the block could fail, or come out otherwise, under the checked formula (an exponent near the
-// range of a double, a denominator near zero, a value that is not finite): the caller then takes
-// that block step by step with the checked formula, which stops at the failing step.
-bool planckLikeBlock(const PlanckLike &c, double vMax, double intervals, int first, int n, double *v,
+// The fast twin: steps start .. start + n − 1 into v and Y; false when a step of the block could
+// fail, or come out otherwise, under the checked formula (an exponent near the range of a double,
+// a denominator near zero, a value that is not finite).
+bool planckLikeBlock(const PlanckLike &c, double vMax, double intervals, int start, int n, double *v,
                      double *Y);
 
-// Steps 1 .. last of the curve: a block that planckLikeBlock vouches for writes vGrid(i) and calls
-// commit(i, v, Y) for each step; any other block is taken by exactStep(i), the checked formula
-// step by step, which stops the command where an operation fails (an index above the grid too).
-template <typename Grid, typename Commit, typename ExactStep>
-void planckLikeSteps(const PlanckLike &c, double vMax, double intervals, int last, Grid &vGrid, Commit commit,
-                     ExactStep exactStep) {
-    double v[kPlanckLikeBlock], Y[kPlanckLikeBlock];
-    for (int first = 1; first <= last; first += kPlanckLikeBlock) {
-        const int n = std::min(kPlanckLikeBlock, last - first + 1);
-        if (first + n - 1 <= Grid::upper && planckLikeBlock(c, vMax, intervals, first, n, v, Y)) {
+// Esum ← the rectangle sum (v_i − v_(i−1))·Y_i + Esum over steps 1..last, with vGrid(i) ← v_i,
+// step by step in the order of the checked formula; `onStep(i, v, Y)` follows each step's sum.
+// A step that fails (an index above the grid too) throws with the steps before it done.
+template <typename OnStep>
+void integratePlanckLike(const PlanckLike &c, Real vMax, Int32 iMax, Int16 last, Grid &vGrid, Real &Esum,
+                         OnStep onStep) {
+    const Real intervals = Real(iMax);
+    double v[kBlockSize], Y[kBlockSize];
+    auto step = [&](int i, Real vi, Real Yi) {
+        Esum = (vi - vGrid[i - 1]) * Yi + Esum;
+        onStep(i, vi, Yi);
+    };
+    forEachBlock(
+        1, last.value(),
+        [&](int start, int n) {
+            return start + n - 1 <= Grid::upper &&
+                   planckLikeBlock(c, vMax.value(), intervals.value(), start, n, v, Y);
+        },
+        [&](int start, int n) {
             for (int j = 0; j < n; ++j) {
-                vGrid[first + j] = v[j];
-                commit(first + j, v[j], Y[j]);
+                vGrid[start + j] = v[j];
+                step(start + j, v[j], Y[j]);
             }
-        } else {
-            for (int i = first; i < first + n; ++i)
-                exactStep(i);
-        }
-    }
+        },
+        [&](int i) {
+            const Real vi = Real(i) * vMax / intervals;
+            vGrid[i] = vi;
+            step(i, vi, planckLikeDensity(c, vi));
+        });
 }
+
+// The response of a plan run from the integral criterion: sigmaT4 ← σ·k4⁴, Esum ← 0, then the
+// integral over iMax steps up to vMax (its step counter is 16-bit); the percent error of Esum
+// against sigmaT4.
+Real integralCriterion(const PlanckLike &c, Real sigmaSB, Real vMax, Int32 iMax, Grid &vGrid, Real &sigmaT4,
+                       Real &Esum);

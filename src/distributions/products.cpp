@@ -1,9 +1,9 @@
 #include "distributions/products.h"
 
+#include "core/planck.h"
 #include "core/point_formulas.h"
 #include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
-#include "distributions/planck.h"
 #include "ui/box_readers.h"
 #include "ui/trap.h"
 
@@ -11,20 +11,7 @@
 // scale draws the tallest product point as high as the Planck density at Wien's peak frequency
 // stands with the scale Mr typed for the Planck curve, so the shapes can be laid side by side.
 
-using namespace curveblocks;
-
 namespace {
-
-// Hp: the Planck density at νp = c·T/0.0051 (base 2.718, with the -1 when Check2 is ticked) in
-// plot units of Mr. Run even when the typed scale would not need it.
-Real peakHeight(MainWindow &f) {
-    const PhysConst &k = f.phys;
-    const Real peakFreq = k.c * f.T / Real(0.0051);
-    const Real xp = k.h * peakFreq / k.kB / f.T;
-    const Real numerator = Real(2) * k.pi * k.h * peakFreq * peakFreq * peakFreq / k.c / k.c;
-    const Real Pp = planckForm(numerator, xp, f.Check2->checkState() != Qt::Unchecked);
-    return Pp / f.Mr;
-}
 
 // The working values every product shares, for the block passes.
 struct ProductPoints {
@@ -49,7 +36,7 @@ struct ProductPoints {
 
 // Pass 1 of every product: S = 1 / Σ boltzmannWeight(ν_i).
 Real boltzmannNorm(const ProductPoints &p) {
-    const Real W = sumPass(
+    const Real W = sumOfPoints(
         p.n,
         [&](int first, int count, double *out) {
             double nu[kBlockSize];
@@ -68,7 +55,7 @@ void drawProduct(MainWindow &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colou
                  Product productAt, ProductBlock productBlock) {
     const int n = N.value();
     if (n >= 1) prepare();
-    const Real Pmax = maxPass(n, productBlock, productAt);
+    const Real Pmax = maxOfPoints(n, productBlock, productAt);
 
     const Real mpScale = curveScale(f, [&] { return Pmax / Hp; });
 
@@ -82,13 +69,13 @@ void drawProduct(MainWindow &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colou
 
 void hvBoltzmannCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        f.T = parseReal(f.Text44->text());
+        f.T = readT(f);
         readMr(f);
-        const Int16 N = parseInt16(f.Text40->text());
-        f.Mv = parseReal(f.Text3->text()) * Real(1e12);
+        const Int16 N = readPointCount(f);
+        f.Mv = readMv(f);
         const Real pointsPerUnit = Real(N) / Real(20);
         const Real vMax = Real(20) * f.Mv;
-        const Real Hp = peakHeight(f);
+        const Real Hp = peakHeight(f.phys, f.T, f.Mr, minusOneTicked(f));
 
         const ProductPoints p(f, N, vMax);
         const Real S = boltzmannNorm(p);
@@ -112,16 +99,16 @@ void hvBoltzmannCommand(MainWindow &f) {
 
 void normalProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        f.T = parseReal(f.Text44->text());
+        f.T = readT(f);
         readMr(f);
-        const Real Hp = peakHeight(f);
-        const Int16 N = parseInt16(f.Text40->text());
-        f.Mv = parseReal(f.Text3->text()) * Real(1e12);
+        const Real Hp = peakHeight(f.phys, f.T, f.Mr, minusOneTicked(f));
+        const Int16 N = readPointCount(f);
+        f.Mv = readMv(f);
         const Real vMax = Real(20) * f.Mv;
         const Real pointsPerUnit = Real(N) / Real(20);
-        const Real msr = parseReal(f.Text16->text());
+        const Real msr = readMsr(f);
         const Real meanFreq = msr * vMax;
-        const Real divisor = parseReal(f.Text6->text());
+        const Real divisor = readDivisor(f);
         const float sigmaFreq = toSingle(meanFreq / divisor);
 
         const ProductPoints p(f, N, vMax);
@@ -149,15 +136,15 @@ void normalProductCommand(MainWindow &f) {
 // Both factors of a point share its index: Boltzmann at ν_i, Maxwell at the speed v_i.
 void maxwellProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        f.T = parseReal(f.Text44->text());
+        f.T = readT(f);
         readMr(f);
-        const Real Hp = peakHeight(f);
-        const Int16 N = parseInt16(f.Text40->text());
-        f.Mv = parseReal(f.Text3->text()) * Real(1e12);
+        const Real Hp = peakHeight(f.phys, f.T, f.Mr, minusOneTicked(f));
+        const Int16 N = readPointCount(f);
+        f.Mv = readMv(f);
         const Real vMax = Real(20) * f.Mv;
         const Real pointsPerUnit = Real(N) / Real(20);
-        const Real speedMax = parseReal(f.Text1->text());
-        f.m0 = parseReal(f.Text5->text());
+        const Real speedMax = readSpeedMax(f);
+        f.m0 = readM0(f);
         const Real a = f.m0 / Real(2) / f.phys.kB / f.T;
 
         const ProductPoints p(f, N, vMax);

@@ -1,7 +1,7 @@
 #include "doe/criterion_plot.h"
 
 #include "core/number_text.h"
-#include "doe/regression.h"
+#include "core/quadratic_fit.h"
 #include "doe/run_plan.h"
 #include "plot/colours.h"
 #include "plot/grids.h"

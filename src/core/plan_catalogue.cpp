@@ -1,10 +1,6 @@
-#include "doe/plan_catalogue.h"
+#include "core/plan_catalogue.h"
 
 #include "core/number_text.h"
-#include "plot/plot_surface.h"
-#include "ui/main_window.h"
-
-#include <QRadioButton>
 
 namespace {
 
@@ -32,26 +28,18 @@ Real codeOf(const QString &column, int u) {
 
 } // namespace
 
-void writeText(PlotSurface &plot, Real x, Real y, const QString &text) {
-    plot.setTextPosition(toSingle(x), toSingle(y));
-    plot.printText(text);
-}
-
-void writeNumber(PlotSurface &plot, Real x, Real y, Real z) {
-    writeText(plot, x, y, plotNumber(z));
-}
-
-PlanSetup preparePlan(MainWindow &f) {
-    DoeState &d = f.doe;
-    PlanSetup p;
-    p.factorCount = 4;
+void fillPlanColumns(DoeState &d) {
     for (int i = 1; i <= 4; ++i)
         d.planColumns[4][i] = QString::fromLatin1(kColumns[i - 1]);
+}
 
+PlanSetup planSetup(PlanType type) {
+    PlanSetup p;
+    p.factorCount = 4;
     Int16 n0 = 1;
-    if (f.Option13->isChecked()) n0 = 2;
-    if (f.Option14->isChecked()) n0 = 7;
-    if (f.Option15->isChecked()) n0 = 0;
+    if (type == PlanType::rotatable) n0 = 2;
+    if (type == PlanType::uniformRotatable) n0 = 7;
+    if (type == PlanType::boxDOptimal) n0 = 0;
     p.centreRuns = n0;
 
     const Real k = p.factorCount;
@@ -62,60 +50,51 @@ PlanSetup preparePlan(MainWindow &f) {
     p.starArm = 1;
     p.pairCount = toInt16(k * (k - Real(1)) / Real(2));
 
-    if (f.Option12->isChecked()) {
-        p.type = PlanType::orthogonal;
+    p.type = type;
+    if (type == PlanType::orthogonal) {
         const Real n1n = p.coreRuns * p.runCount; // a 16-bit product
         p.starArm = sqrt((sqrt(n1n) - Real(p.coreRuns)) / Real(2));
         p.squareShift = sqrt(Real(p.coreRuns) / Real(p.runCount));
     }
-    if (f.Option13->isChecked()) {
-        p.type = PlanType::rotatable;
+    if (type == PlanType::rotatable) {
         p.starArm = pow(Real(2), k / Real(4));
         setFitConst(p, {0.5, 0.125, 0.0417, 0.0625, 0.0312, 0.026, 0.125});
     }
-    if (f.Option14->isChecked()) {
-        p.type = PlanType::uniformRotatable;
+    if (type == PlanType::uniformRotatable) {
         p.starArm = pow(Real(2), k / Real(4));
         setFitConst(p, {0.1428, 0.0357, 0.0417, 0.0625, 0.0312, 0.0037, 0.0357});
     }
-    if (f.Option15->isChecked()) {
-        p.type = PlanType::boxDOptimal;
+    if (type == PlanType::boxDOptimal) {
         setFitConst(p, {0.22917, 0.0625, 0.0555556, 0.0625, 0.5, 0.10417});
     }
     return p;
 }
 
-void drawCodedPlan(PlotSurface &plot, const DoeState &d, int i, int u) {
-    const Real x = Real(0.9) * Real(i - 1);
-    const Real y = Real(12) - Real(u - 1) / Real(2);
-    writeNumber(plot, x, y, fix(Real(100) * d.designMatrix[i][u]) / Real(100));
-}
-
-void buildDesignMatrix(DoeState &d, PlotSurface *plot) {
+void buildDesignMatrix(DoeState &d, const std::function<void(int, int)> &written) {
     const PlanSetup &p = d.plan;
     const int k = p.factorCount.value();
     const int n = p.runCount.value();
     const int n1 = p.coreRuns.value();
     const int ns = p.starRuns.value();
     const int m = p.pairCount.value();
-    auto written = [&](int i, int u) {
-        if (plot) drawCodedPlan(*plot, d, i, u);
+    auto show = [&](int i, int u) {
+        if (written) written(i, u);
     };
 
     for (int i = 1; i <= k; ++i)
         for (int u = 1; u <= n; ++u) {
             d.planCodes[i][u] = codeOf(d.planColumns[k][i], u);
             d.designMatrix[i][u] = d.planCodes[i][u];
-            if (u <= n1) written(i, u);
+            if (u <= n1) show(i, u);
         }
     for (int i = 1; i <= k; ++i)
         for (int u = n1 + 1; u <= n1 + ns; ++u) {
             d.designMatrix[i][u] = d.planCodes[i][u] * p.starArm;
-            written(i, u);
+            show(i, u);
         }
     for (int i = 1; i <= k; ++i)
         for (int u = n1 + ns + 1; u <= n; ++u)
-            written(i, u);
+            show(i, u);
 
     int a = 1, b = 2;
     for (int j = k + 1; j <= k + m; ++j) {
