@@ -39,23 +39,16 @@ void fitQuadratic(const PlanSetup &p, const PlanTable &X, const SumColumn &sumXX
     }
     case PlanType::rotatable:
     case PlanType::uniformRotatable:
-        b[0] = A[1] * sumY - A[2] * ss;
-        for (int i = 1; i <= 4; ++i)
-            b[i] = A[3] * S[i];
-        for (int j = 5; j <= 10; ++j)
-            b[j] = A[4] * S[j];
-        for (int j = 11; j <= 14; ++j)
-            b[j] = A[5] * S[j] + A[6] * ss - A[7] * sumY;
-        break;
     case PlanType::boxDOptimal:
-        // The square-square entry of the inverse is negative here, and A7 is not used.
         b[0] = A[1] * sumY - A[2] * ss;
         for (int i = 1; i <= 4; ++i)
             b[i] = A[3] * S[i];
         for (int j = 5; j <= 10; ++j)
             b[j] = A[4] * S[j];
+        // The square-square entry of the Box D-optimal inverse is negative, and A7 is not used.
         for (int j = 11; j <= 14; ++j)
-            b[j] = A[5] * S[j] - A[6] * ss - A[2] * sumY;
+            b[j] = p.type == PlanType::boxDOptimal ? A[5] * S[j] - A[6] * ss - A[2] * sumY
+                                                   : A[5] * S[j] + A[6] * ss - A[7] * sumY;
         break;
     }
 }

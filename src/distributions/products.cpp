@@ -65,6 +65,24 @@ void drawProduct(MainWindow &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colou
         [&](int32_t i) { plotCurvePoint(f, Real(i) / pointsPerUnit, productAt(i) / mpScale, colour); });
 }
 
+// T, Mr, the peak block, N, Mv, vMax and pointsPerUnit, in the order in which the normal and the
+// Maxwell products read and derive them.
+struct PeakFirst {
+    Real Hp;
+    Int16 N;
+    Real vMax, pointsPerUnit;
+};
+PeakFirst readPeakFirst(MainWindow &f) {
+    f.T = readT(f);
+    readMr(f);
+    const Real Hp = peakHeight(f.phys, f.T, f.Mr, minusOneTicked(f));
+    const Int16 N = readPointCount(f);
+    f.Mv = readMv(f);
+    const Real vMax = Real(20) * f.Mv;
+    const Real pointsPerUnit = Real(N) / Real(20);
+    return {Hp, N, vMax, pointsPerUnit};
+}
+
 } // namespace
 
 void hvBoltzmannCommand(MainWindow &f) {
@@ -99,13 +117,7 @@ void hvBoltzmannCommand(MainWindow &f) {
 
 void normalProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        f.T = readT(f);
-        readMr(f);
-        const Real Hp = peakHeight(f.phys, f.T, f.Mr, minusOneTicked(f));
-        const Int16 N = readPointCount(f);
-        f.Mv = readMv(f);
-        const Real vMax = Real(20) * f.Mv;
-        const Real pointsPerUnit = Real(N) / Real(20);
+        const auto [Hp, N, vMax, pointsPerUnit] = readPeakFirst(f);
         const Real msr = readMsr(f);
         const Real meanFreq = msr * vMax;
         const Real divisor = readDivisor(f);
@@ -136,13 +148,7 @@ void normalProductCommand(MainWindow &f) {
 // Both factors of a point share its index: Boltzmann at ν_i, Maxwell at the speed v_i.
 void maxwellProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        f.T = readT(f);
-        readMr(f);
-        const Real Hp = peakHeight(f.phys, f.T, f.Mr, minusOneTicked(f));
-        const Int16 N = readPointCount(f);
-        f.Mv = readMv(f);
-        const Real vMax = Real(20) * f.Mv;
-        const Real pointsPerUnit = Real(N) / Real(20);
+        const auto [Hp, N, vMax, pointsPerUnit] = readPeakFirst(f);
         const Real speedMax = readSpeedMax(f);
         f.m0 = readM0(f);
         const Real a = f.m0 / Real(2) / f.phys.kB / f.T;
