@@ -326,7 +326,7 @@ void AppTest::vscroll1MovesOffsetWithoutDrawing() {
     QCOMPARE(main.scales.size() + main.lines.size() + main.points.size() + main.clears, 0);
     // The next grid uses the new offset.
     f->VScroll1->setValue(0);
-    click(*f, "Command5");
+    QVERIFY(click(*f, "Command5"));
     QCOMPARE(main.clears, 1);
     QCOMPARE(main.scales.last(), QRectF(QPointF(0, 24), QPointF(20, 12)));
 }
@@ -352,7 +352,7 @@ void AppTest::exitClosesWindow() {
     auto f = newForm();
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-    click(*f, "Command16");
+    QVERIFY(click(*f, "Command16"));
     QVERIFY(!f->isVisible());
 }
 

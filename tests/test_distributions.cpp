@@ -325,7 +325,7 @@ void DistributionsTest::typedScale() {
     const Curve which = Curve(curve);
     LocaleScope comma(commaLocale());
     auto f = newForm();
-    typeInto(*f, "Text26", QStringLiteral("2,5E-4"));
+    QVERIFY(typeInto(*f, "Text26", QStringLiteral("2,5E-4")));
     f->Check4->setChecked(true);
     PlotRecorder rec(f->Picture1);
 
@@ -403,13 +403,13 @@ void DistributionsTest::errors() {
     f->lastPlot = kAnalogPlot;
     for (const QString &edit : edits) {
         const QStringList parts = edit.split(u'=');
-        typeInto(*f, qPrintable(parts[0]), parts[1]);
+        QVERIFY(typeInto(*f, qPrintable(parts[0]), parts[1]));
     }
     f->Check4->setChecked(typedScale);
     PlotRecorder rec(f->Picture1);
 
     MessageCatcher catcher;
-    click(*f, buttonOf(Curve(curve)));
+    QVERIFY(click(*f, buttonOf(Curve(curve))));
     if (message) {
         QCOMPARE(catcher.boxes.size(), 1);
         QCOMPARE(catcher.boxes[0].title, QStringLiteral("Vornik"));
@@ -641,11 +641,11 @@ void DistributionsTest::drawnAsChecked() {
     QFETCH(double, Mv);
     LocaleScope comma(commaLocale());
     auto f = newForm();
-    typeInto(*f, "Text40", QString::number(N));
+    QVERIFY(typeInto(*f, "Text40", QString::number(N)));
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    typeInto(*f, "Text44", locale.toString(T, 'g', 17));
-    typeInto(*f, "Text3", locale.toString(Mv / 1e12, 'g', 17));
+    QVERIFY(typeInto(*f, "Text44", locale.toString(T, 'g', 17)));
+    QVERIFY(typeInto(*f, "Text3", locale.toString(Mv / 1e12, 'g', 17)));
     PlotRecorder rec(f->Picture1);
     QCOMPARE(clickAndCatch(*f, buttonOf(Curve(curve))), QStringList());
 
@@ -691,7 +691,7 @@ void DistributionsTest::errorMidRun() {
 
     auto f = newForm();
     f->lastPlot = kAnalogPlot;
-    typeInto(*f, "Text26", typed);
+    QVERIFY(typeInto(*f, "Text26", typed));
     f->Check4->setChecked(true);
     PlotRecorder rec(f->Picture1);
     QCOMPARE(clickAndCatch(*f, buttonOf(which)), QStringList{kInputError});

@@ -140,9 +140,7 @@ QStringList column(const PlotRecorder &r, double x, int n) {
 }
 
 QStringList runPlanCatching(Form1 &f) {
-    MessageCatcher catcher;
-    click(f, "Command2");
-    return catcher.texts();
+    return clickAndCatch(f, "Command2");
 }
 
 QString blanked(int z) {
@@ -467,7 +465,7 @@ void DoeTest::allResponsesZero() {
 void DoeTest::criterionWithoutIntervals() {
     auto f = newForm();
     choose(*f, "Option4");
-    typeInto(*f, "Text40", QStringLiteral("0"));
+    QVERIFY(typeInto(*f, "Text40", QStringLiteral("0")));
     PlotRecorder rec(f->Picture1);
     QCOMPARE(runPlanCatching(*f), QStringList());
     for (int u = 1; u <= 24; ++u)
@@ -482,7 +480,7 @@ void DoeTest::criterionSource() {
     // computed here once more from the decoded levels.
     auto f = newForm();
     choose(*f, "Option4");
-    typeInto(*f, "Text40", QStringLiteral("2000"));
+    QVERIFY(typeInto(*f, "Text40", QStringLiteral("2000")));
     f->Check2->setChecked(true);
     QCOMPARE(runPlanCatching(*f), QStringList());
     for (int u : {1, 6, 16, 17, 20, 24}) {
@@ -535,7 +533,7 @@ void DoeTest::traps() {
     QFETCH(QString, message);
     QFETCH(bool, resultsDrawn);
     auto f = newForm();
-    typeInto(*f, box.toLatin1().constData(), text);
+    QVERIFY(typeInto(*f, box.toLatin1().constData(), text));
     PlotRecorder rec(f->Picture1);
     QCOMPARE(runPlanCatching(*f), QStringList{message});
     QCOMPARE(f->lastPlot, int16_t(2));
@@ -550,7 +548,7 @@ void DoeTest::rerunByMainScroll() {
     QCOMPARE(runPlanCatching(*f), QStringList());
     PlotRecorder rec(f->Picture1);
     PlotRecorder small(f->Picture2);
-    typeInto(*f, "Text44", QStringLiteral("6000"));
+    QVERIFY(typeInto(*f, "Text44", QStringLiteral("6000")));
     {
         MessageCatcher catcher;
         f->VScroll1->setValue(100);
@@ -669,7 +667,7 @@ void DoeTest::fileNumberAsTyped() {
     writePlanFile(QStringLiteral("07"), pairsFile(std::vector<double>(24, 3.0)));
     auto f = newForm();
     choose(*f, "Option2");
-    typeInto(*f, "Text12", QStringLiteral("07"));
+    QVERIFY(typeInto(*f, "Text12", QStringLiteral("07")));
     QCOMPARE(runPlanCatching(*f), QStringList());
     QCOMPARE(f->fileNo, QStringLiteral("07"));
     QCOMPARE(f->doe.response[24].value(), 3.0);
@@ -677,7 +675,7 @@ void DoeTest::fileNumberAsTyped() {
     writePlanFile(QStringLiteral("7"), pairsFile(std::vector<double>(24, 4.0)));
     QFile::remove(planFilePath(QStringLiteral("07")));
     QCOMPARE(runPlanCatching(*f), QStringList{kRead});
-    typeInto(*f, "Text12", QStringLiteral("../x"));
+    QVERIFY(typeInto(*f, "Text12", QStringLiteral("../x")));
     QCOMPARE(runPlanCatching(*f), QStringList{kRead});
 }
 

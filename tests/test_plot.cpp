@@ -143,7 +143,7 @@ void PlotTest::clearCommand() {
     f->Picture1->setTextPosition(3, 3);
     f->VScroll1->setValue(0);
     PlotRecorder main(f->Picture1), small(f->Picture2);
-    click(*f, "Command5");
+    QVERIFY(click(*f, "Command5"));
     QCOMPARE(main.clears, 1);
     QCOMPARE(f->Picture1->textPosition(), QPointF(0, 0));
     compareLines(main.lines, expectedMainGrid(0, 12, 24));

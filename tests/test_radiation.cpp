@@ -300,12 +300,12 @@ void RadiationTest::planckErrors() {
     QFETCH(int, points);
     f->Text7->setText("Text7");
     f->Text8->setText("old");
-    typeInto(*f, qPrintable(box), text);
+    QVERIFY(typeInto(*f, qPrintable(box), text));
     f->Check1->setChecked(recording);
     if (occupyFile) QVERIFY(QDir().mkpath(outPath("rtdir")));
 
     MessageCatcher catcher;
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     QCOMPARE(catcher.texts(), QStringList{kInputMessage});
     QCOMPARE(catcher.boxes[0].title, QStringLiteral("Vornik"));
     QCOMPARE(catcher.boxes[0].buttons, 1);
@@ -333,9 +333,9 @@ void RadiationTest::outputFileBytes() {
     f->Option7->setChecked(wavelength);
     f->Check2->setChecked(minusOne);
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rt1");
-    typeInto(*f, "Text40", "10");
-    typeInto(*f, "Text39", "5");
+    QVERIFY(typeInto(*f, "Text12", "rt1"));
+    QVERIFY(typeInto(*f, "Text40", "10"));
+    QVERIFY(typeInto(*f, "Text39", "5"));
 
     const double right = wavelength ? 1e-6 * 0.5 * 20 : 1e12 * 100 * 20;
     QByteArray block =
@@ -381,9 +381,9 @@ void RadiationTest::outputPointSelection() {
     QFETCH(int, outStep);
     QFETCH(QList<int>, written);
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rtsel");
-    typeInto(*f, "Text40", "10");
-    typeInto(*f, "Text39", nOut);
+    QVERIFY(typeInto(*f, "Text12", "rtsel"));
+    QVERIFY(typeInto(*f, "Text40", "10"));
+    QVERIFY(typeInto(*f, "Text39", nOut));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
     QCOMPARE(f->outStep, Int16(outStep));
     QCOMPARE(recordedPoints(readFile(outPath("rtsel"))), written);
@@ -391,7 +391,7 @@ void RadiationTest::outputPointSelection() {
 
 void RadiationTest::outputStartUpRun() {
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rtstart");
+    QVERIFY(typeInto(*f, "Text12", "rtstart"));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
     QCOMPARE(f->outStep, Int16(125));
 
@@ -410,8 +410,8 @@ void RadiationTest::outputStartUpRun() {
 
 void RadiationTest::outputWithoutPoints() {
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rt0");
-    typeInto(*f, "Text40", "0");
+    QVERIFY(typeInto(*f, "Text12", "rt0"));
+    QVERIFY(typeInto(*f, "Text40", "0"));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
     QCOMPARE(f->Text8->text(), QStringLiteral("0"));
     QCOMPARE(rec->points.size(), 0);
@@ -423,9 +423,9 @@ void RadiationTest::outputWithoutPoints() {
 // A failure in the loop keeps the records already appended; the closing record is missing.
 void RadiationTest::outputKeptAfterFailure() {
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rtfail");
-    typeInto(*f, "Text40", "20000");
-    typeInto(*f, "Text39", "2"); // outStep 10000: points 5000, 15000, ...
+    QVERIFY(typeInto(*f, "Text12", "rtfail"));
+    QVERIFY(typeInto(*f, "Text40", "20000"));
+    QVERIFY(typeInto(*f, "Text39", "2")); // outStep 10000: points 5000, 15000, ...
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList{kInputMessage});
     const QByteArray file = readFile(outPath("rtfail"));
     QCOMPARE(recordedPoints(file), QList<int>{5000});
@@ -440,7 +440,7 @@ void RadiationTest::outputFailedWriteClosesFile() {
     if (!QFileInfo::exists("/dev/full")) QSKIP("no device that refuses writes");
     QVERIFY(QFile::link("/dev/full", outPath("rtfull")));
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rtfull");
+    QVERIFY(typeInto(*f, "Text12", "rtfull"));
     QCOMPARE(openDescriptors("/dev/full"), 0);
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList{kInputMessage});
     QCOMPARE(openDescriptors("/dev/full"), 0);
@@ -456,9 +456,9 @@ void RadiationTest::outputFailedWriteClosesFile() {
 // Planck run appends one more block each time.
 void RadiationTest::scrollRedraws() {
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rtscroll");
-    typeInto(*f, "Text40", "10");
-    typeInto(*f, "Text39", "5");
+    QVERIFY(typeInto(*f, "Text12", "rtscroll"));
+    QVERIFY(typeInto(*f, "Text40", "10"));
+    QVERIFY(typeInto(*f, "Text39", "5"));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
     const QByteArray block = readFile(outPath("rtscroll"));
     const auto firstPoints = rec->points;
@@ -551,8 +551,8 @@ void RadiationTest::planckAgreesWithTheFormula() {
     QFETCH(QString, iMax);
     (wavelength ? f->Option7 : f->Option8)->setChecked(true);
     f->Check2->setChecked(minusOne);
-    typeInto(*f, "Text44", T);
-    typeInto(*f, "Text40", iMax);
+    QVERIFY(typeInto(*f, "Text44", T));
+    QVERIFY(typeInto(*f, "Text40", iMax));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
 
     const double h = 6.6262e-34, kB = 1.3807e-23, c = 3e8, pi = 3.141592654, t = number(f->Text44);
@@ -630,12 +630,12 @@ void RadiationTest::analogAgreesWithTheFormula() {
     QFETCH(QString, k4);
     QFETCH(QString, iMax);
     QFETCH(bool, minusOne);
-    typeInto(*f, "Text41", k1);
-    typeInto(*f, "Text42", k2);
-    typeInto(*f, "Text43", k3);
-    typeInto(*f, "Text44", k4);
-    typeInto(*f, "Text40", iMax);
-    typeInto(*f, "Text9", "-6"); // Mr = 1E-6: most points below the cut-off at 20
+    QVERIFY(typeInto(*f, "Text41", k1));
+    QVERIFY(typeInto(*f, "Text42", k2));
+    QVERIFY(typeInto(*f, "Text43", k3));
+    QVERIFY(typeInto(*f, "Text44", k4));
+    QVERIFY(typeInto(*f, "Text40", iMax));
+    QVERIFY(typeInto(*f, "Text9", "-6")); // Mr = 1E-6: most points below the cut-off at 20
     f->Check2->setChecked(minusOne);
     QCOMPARE(clickAndCatch(*f, "Command4"), QStringList());
 
@@ -665,9 +665,9 @@ void RadiationTest::analogAgreesWithTheFormula() {
 }
 
 void RadiationTest::analogLeavesTemperature() {
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     QCOMPARE(f->T.value(), 5700.0);
-    typeInto(*f, "Text44", "6000");
+    QVERIFY(typeInto(*f, "Text44", "6000"));
     QCOMPARE(clickAndCatch(*f, "Command4"), QStringList());
     QCOMPARE(f->T.value(), 5700.0);
     QVERIFY(near(number(f->Text7), kSigma * 6000.0 * 6000 * 6000 * 6000, 1e-14));
@@ -712,7 +712,7 @@ void RadiationTest::analogErrors() {
     QFETCH(int, points);
     f->Text8->setText("old");
     f->Check2->setChecked(minusOne);
-    typeInto(*f, qPrintable(box), text);
+    QVERIFY(typeInto(*f, qPrintable(box), text));
     QCOMPARE(clickAndCatch(*f, "Command4"), QStringList{kInputMessage});
     QCOMPARE(f->lastPlot, int16_t(kAnalogPlot)); // recorded first
     QCOMPARE(rec->scales.size(), grid ? 1 : 0);
@@ -741,7 +741,7 @@ void RadiationTest::graphFile() {
     // Blanks, commas, tabs and both line ends separate; what follows the last point is not read.
     writeFile(graphPath("rtg"), "5700 3 " + QByteArray::number(code) +
                                     "\r\n1 1E14 1E-9\r\n2,2E14,2E-9\n3\t3E14 15E-10\nnot read,,\n");
-    typeInto(*f, "Text12", "rtg");
+    QVERIFY(typeInto(*f, "Text12", "rtg"));
     f->lastPlot = kAnalogPlot;
     QCOMPARE(clickAndCatch(*f, "Command6"), QStringList());
 
@@ -839,10 +839,10 @@ void RadiationTest::graphFileCases() {
         writeFile(path, content);
     }
     f->Text26->setText("");
-    typeInto(*f, "Text12", fileNo);
+    QVERIFY(typeInto(*f, "Text12", fileNo));
 
     MessageCatcher catcher;
-    click(*f, "Command6");
+    QVERIFY(click(*f, "Command6"));
     QCOMPARE(catcher.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!content.isEmpty()) QCOMPARE(openDescriptors(path), 0);
     QCOMPARE(rec->texts.size(), listed);

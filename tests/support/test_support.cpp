@@ -58,21 +58,29 @@ std::unique_ptr<Form1> newForm() {
     return std::make_unique<Form1>();
 }
 
-void typeInto(Form1 &f, const char *box, const QString &text) {
+bool typeInto(Form1 &f, const char *box, const QString &text) {
     auto *edit = f.findChild<QLineEdit *>(QString::fromLatin1(box));
-    QVERIFY2(edit, box);
+    if (!edit) {
+        qWarning("no box %s", box);
+        return false;
+    }
     edit->setText(text);
+    return true;
 }
 
-void click(Form1 &f, const char *button) {
+bool click(Form1 &f, const char *button) {
     auto *b = f.findChild<QAbstractButton *>(QString::fromLatin1(button));
-    QVERIFY2(b, button);
+    if (!b) {
+        qWarning("no button %s", button);
+        return false;
+    }
     b->click();
+    return true;
 }
 
 QStringList clickAndCatch(Form1 &f, const char *button) {
     MessageCatcher catcher;
-    click(f, button);
+    if (!click(f, button)) return {QStringLiteral("no button %1").arg(QLatin1String(button))};
     return catcher.texts();
 }
 

@@ -69,9 +69,12 @@ class PlotRecorder : public QObject {
 // A freshly started main window.
 std::unique_ptr<Form1> newForm();
 
-void typeInto(Form1 &f, const char *box, const QString &text);
-void click(Form1 &f, const char *button);
-// Clicks and returns the texts of the message boxes the click showed.
+// Both return false, with a warning naming it, when the window has no such control: use them as
+// QVERIFY(typeInto(...)), so that a step that did not happen stops the test there.
+[[nodiscard]] bool typeInto(Form1 &f, const char *box, const QString &text);
+[[nodiscard]] bool click(Form1 &f, const char *button);
+// Clicks and returns the texts of the message boxes the click showed (a missing button gives a
+// text that no message has, so a comparison fails).
 QStringList clickAndCatch(Form1 &f, const char *button);
 
 // Runs the body with QLocale's default set to the given locale, then restores it.
