@@ -184,8 +184,6 @@ class DistributionsTest : public QObject {
     void scrollRedraw_data();
     void scrollRedraw();
     void productsOverPlanck();
-    void blockValues_data();
-    void blockValues();
     void drawnAsChecked_data();
     void drawnAsChecked();
     void errorMidRun_data();
@@ -485,62 +483,6 @@ void DistributionsTest::productsOverPlanck() {
     }
     if (const QByteArray shot = qgetenv("VORNIK_SHOT"); !shot.isEmpty())
         QVERIFY(f->Picture1->image().save(QString::fromLocal8Bit(shot)));
-}
-
-// The block formulas against the checked point formulas, point by point, to 1e-12 relative; and the
-// blocks of in-range inputs really take the fast way.
-void DistributionsTest::blockValues_data() {
-    QTest::addColumn<int>("N");
-    QTest::addColumn<double>("T");
-    QTest::addColumn<double>("Mv");
-    QTest::addColumn<double>("speedMax");
-    QTest::addColumn<double>("m0");
-    QTest::addColumn<double>("msr");
-    QTest::addColumn<double>("divisor");
-    QTest::newRow("start-up") << 5000 << 5700.0 << 100e12 << 20000.0 << 1.67e-27 << 0.5 << 3.0;
-    QTest::newRow("one point") << 1 << 5700.0 << 100e12 << 20000.0 << 1.67e-27 << 0.5 << 3.0;
-    QTest::newRow("most points, cold") << 32767 << 300.0 << 100e12 << 3000.0 << 4.8e-26 << 0.2 << 5.0;
-    QTest::newRow("hot, wide") << 300 << 20000.0 << 500e12 << 60000.0 << 3.3e-27 << 0.9 << 1.5;
-}
-
-void DistributionsTest::blockValues() {
-    QFETCH(int, N);
-    QFETCH(double, T);
-    QFETCH(double, Mv);
-    QFETCH(double, speedMax);
-    QFETCH(double, m0);
-    QFETCH(double, msr);
-    QFETCH(double, divisor);
-    const double vMax = 20 * Mv, mu = msr * vMax, a = m0 / 2 / kB / T;
-    const float sigma = float(mu / divisor);
-    const NormalConstants normal = normalConstants(sigma, pi);
-    const double maxwellN = maxwellNorm(a, pi).value();
-    double worst = 0;
-    for (int first = 1; first <= N; first += kBlockSize) {
-        const int n = std::min(kBlockSize, N - first + 1);
-        double nu[kBlockSize], v[kBlockSize], w[kBlockSize], m[kBlockSize], g[kBlockSize], r[kBlockSize];
-        pointValues(first, n, vMax, N, nu);
-        pointValues(first, n, speedMax, N, v);
-        QVERIFY(boltzmannWeights(nu, n, h, kB, T, w));
-        QVERIFY(maxwellDensities(v, n, a, maxwellN, m));
-        QVERIFY(normalDensities(nu, n, mu, normal, g));
-        rayleighDensities(nu, n, pi, c, r);
-        for (int j = 0; j < n; ++j) {
-            const int i = first + j;
-            const Real nuI = Real(i) * Real(vMax) / Real(N), vI = Real(i) * Real(speedMax) / Real(N);
-            QCOMPARE(nu[j], nuI.value());
-            QCOMPARE(v[j], vI.value());
-            const double expected[] = {
-                boltzmannWeight(nuI, h, kB, T).value(), maxwellDensity(vI, a, pi).value(),
-                normalDensity(nuI, mu, sigma, pi).value(), rayleighDensity(nuI, pi, c).value()};
-            const double got[] = {w[j], m[j], g[j], r[j]};
-            for (int k = 0; k < 4; ++k) {
-                QVERIFY2(expected[k] > 0, qPrintable(QStringLiteral("formula %1, point %2").arg(k).arg(i)));
-                worst = std::max(worst, std::abs(got[k] - expected[k]) / expected[k]);
-            }
-        }
-    }
-    QVERIFY2(worst <= 1e-12, qPrintable(QStringLiteral("worst relative difference %1").arg(worst)));
 }
 
 namespace {

@@ -129,6 +129,8 @@ class RadiationTest : public QObject {
     void planckAgreesWithTheFormula();
     void planckErrors_data();
     void planckErrors();
+    void planckPathsAgree_data();
+    void planckPathsAgree();
 
     void outputFileBytes_data();
     void outputFileBytes();
@@ -315,6 +317,80 @@ void RadiationTest::planckErrors() {
     QCOMPARE(rec->points.size(), points);
     QCOMPARE(f->Text8->text(), QStringLiteral("old"));
     QCOMPARE(rec->lines.size(), grid ? 23 : 0); // no marker
+}
+
+// The fast blocks (taken when nothing is recorded) and the step-by-step path (taken when
+// "Запись " is ticked) draw the same points, fill the same grid and fail at the same point, in
+// both modes and both forms; heights that overflow a double (Mr about 1E-320, or 1E-318 where
+// only the points near the peak overflow) fail both, with Text8 untouched.
+void RadiationTest::planckPathsAgree_data() {
+    QTest::addColumn<bool>("wavelength");
+    QTest::addColumn<bool>("minusOne");
+    QTest::addColumn<QString>("exponent"); // "* 10^"
+    QTest::addColumn<QString>("iMax");
+    for (bool wavelength : {false, true})
+        for (bool minusOne : {false, true}) {
+            const char *mode = wavelength ? "wavelength" : "frequency";
+            const char *form = minusOne ? "Planck" : "Wien";
+            QTest::addRow("%s %s, start-up", mode, form) << wavelength << minusOne << "-8"
+                                                         << "5000";
+            QTest::addRow("%s %s, all heights overflow", mode, form) << wavelength << minusOne << "-320"
+                                                                     << "5000";
+            QTest::addRow("%s %s, heights near the peak overflow", mode, form)
+                << wavelength << minusOne << "-318"
+                << "5000";
+            QTest::addRow("%s %s, beyond the grid", mode, form) << wavelength << minusOne << "-8"
+                                                                << "20000";
+        }
+}
+
+void RadiationTest::planckPathsAgree() {
+    QFETCH(bool, wavelength);
+    QFETCH(bool, minusOne);
+    QFETCH(QString, exponent);
+    QFETCH(QString, iMax);
+    struct Run {
+        QStringList messages;
+        QVector<PlotRecorder::Point> points;
+        QString text8;
+        std::vector<double> xGrid;
+    };
+    auto run = [&](bool recording) {
+        auto form = newForm();
+        PlotRecorder recorder(form->Picture1);
+        (wavelength ? form->Option7 : form->Option8)->setChecked(true);
+        form->Check2->setChecked(minusOne);
+        form->Check1->setChecked(recording);
+        form->Text8->setText(QStringLiteral("old"));
+        Run r;
+        if (!typeInto(*form, "Text9", exponent) || !typeInto(*form, "Text40", iMax) ||
+            !typeInto(*form, "Text12", QStringLiteral("rtpaths")))
+            return r;
+        r.messages = clickAndCatch(*form, "Command1");
+        r.points = recorder.points;
+        r.text8 = form->Text8->text();
+        for (int i = 0; i <= Grid::upper; ++i)
+            r.xGrid.push_back(form->xGrid[i].value());
+        return r;
+    };
+    const Run fast = run(false), stepwise = run(true);
+    QCOMPARE(fast.messages, stepwise.messages);
+    QCOMPARE(fast.text8.isEmpty(), false);
+    QCOMPARE(fast.points.size(), stepwise.points.size());
+    for (qsizetype i = 0; i < fast.points.size(); ++i) {
+        QCOMPARE(fast.points[i].at.x(), stepwise.points[i].at.x());
+        QVERIFY(std::abs(fast.points[i].at.y() - stepwise.points[i].at.y()) <=
+                2 * FLT_EPSILON * std::abs(stepwise.points[i].at.y()));
+    }
+    QVERIFY(fast.xGrid == stepwise.xGrid);
+    const bool fails = exponent != u"-8" || iMax == u"20000";
+    QCOMPARE(fast.messages, fails ? QStringList{kInputMessage} : QStringList());
+    if (fails) {
+        QCOMPARE(fast.text8, QStringLiteral("old"));
+        QCOMPARE(stepwise.text8, QStringLiteral("old"));
+    } else {
+        QVERIFY(near(QLocale().toDouble(fast.text8), QLocale().toDouble(stepwise.text8), 1e-12));
+    }
 }
 
 // ---------------------------------------------------------------- the output file
