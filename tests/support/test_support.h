@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/form1.h"
-#include "plot/plot_surface.h"
+#include "plot_recorder.h"
 
 #include <QColor>
 #include <QLocale>
@@ -32,38 +32,6 @@ class MessageCatcher : public QObject {
   private:
     void poll();
     QTimer timer_;
-};
-
-// Everything a surface reports, in order.
-class PlotRecorder : public QObject {
-    Q_OBJECT
-  public:
-    struct Line {
-        QPointF from, to;
-        QColor colour;
-    };
-    struct Circle {
-        QPointF centre;
-        double radius;
-        QColor colour;
-    };
-    struct Point {
-        QPointF at;
-        QColor colour;
-    };
-    struct Text {
-        QPointF at;
-        QString text;
-    };
-    explicit PlotRecorder(PlotSurface *surface);
-    void reset();
-
-    QVector<QRectF> scales; // left, top, right, bottom as QRectF(QPointF(l, t), QPointF(r, b))
-    int clears = 0;
-    QVector<Line> lines;
-    QVector<Circle> circles;
-    QVector<Point> points;
-    QVector<Text> texts;
 };
 
 // A freshly started main window.
