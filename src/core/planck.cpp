@@ -15,7 +15,8 @@ Real peakHeight(const PhysConst &k, Real T, Real Mr, bool minusOne) {
 }
 
 bool planckBlock(const PlanckCurve &p, int start, int n, double previousAt, double esum, PlanckBlock &out) {
-    double arg[kBlockSize] = {}, power[kBlockSize], x[kBlockSize]; // arg zeroed: GCC cannot see n ≤ kBlockSize
+    // arg zeroed: GCC cannot prove that the loop below fills all that expArray reads.
+    double arg[kBlockSize] = {}, power[kBlockSize], x[kBlockSize];
     for (int j = 0; j < n; ++j) {
         const double a = double(start + j) * p.top / p.intervals;
         out.at[j] = a;
