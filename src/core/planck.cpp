@@ -8,7 +8,7 @@ Real planckForm(Real numerator, Real x, bool minusOne) {
 }
 
 Real peakHeight(const PhysConst &k, Real T, Real Mr, bool minusOne) {
-    const Real peakFreq = k.c * T / Real(0.0051);
+    const Real peakFreq = wienPeakFrequency(k.c, T);
     const Real xp = planckExponent(k.h, k.kB, k.c, T, peakFreq, false);
     const Real Pp = planckDensity(k, peakFreq, xp, false, minusOne);
     return Pp / Mr;

@@ -42,6 +42,14 @@ inline Real planckDensity(const PhysConst &k, Real at, Real x, bool wavelength, 
     return planckForm(planckNumerator(k.pi, k.h, k.c, at, wavelength), x, minusOne);
 }
 
+// Wien's displacement law: the peak frequency c·T/0.0051 in Hz, the peak wavelength 0.0029/T in m.
+inline Real wienPeakFrequency(Real c, Real T) {
+    return c * T / Real(0.0051);
+}
+inline Real wienPeakWavelength(Real T) {
+    return Real(0.0029) / T;
+}
+
 // Hp: the density at Wien's peak frequency νp = c·T/0.0051 in plot units of Mr.
 Real peakHeight(const PhysConst &k, Real T, Real Mr, bool minusOne);
 

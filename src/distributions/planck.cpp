@@ -35,6 +35,17 @@ QString closingRecord(Real Esum, Real sigmaT4) {
     return QStringLiteral("EE=   ") + formatReal(Esum) + QStringLiteral("    Esi= ") + formatReal(sigmaT4);
 }
 
+// A vertical line from y = 0 to 12 at Wien's maximum, in the colour of the curve's mode.
+void drawWienMarker(MainWindow &f, bool wavelength) {
+    if (wavelength) {
+        const float at = toSingle(wienPeakWavelength(f.T) / f.ML);
+        f.Picture1->drawLine(at, 0, at, 12, kAxisBlack);
+    } else {
+        const float at = toSingle(wienPeakFrequency(f.phys.c, f.T) / f.Mv);
+        f.Picture1->drawLine(at, 0, at, 12, kWienFrequencyMarker);
+    }
+}
+
 } // namespace
 
 void planckCommand(MainWindow &f) {
@@ -123,15 +134,6 @@ void planckCommand(MainWindow &f) {
         f.Text8->setText(formatReal(f.Esum));
         if (recording) out->appendRecord(closingRecord(f.Esum, f.sigmaT4));
 
-        // Wien's displacement law.
-        if (wavelength) {
-            const Real lambdaMax = Real(0.0029) / f.T;
-            const float at = toSingle(lambdaMax / f.ML);
-            f.Picture1->drawLine(at, 0, at, 12, kAxisBlack);
-        } else {
-            const Real nuMax = k.c * f.T / Real(0.0051);
-            const float at = toSingle(nuMax / f.Mv);
-            f.Picture1->drawLine(at, 0, at, 12, kWienFrequencyMarker);
-        }
+        drawWienMarker(f, wavelength);
     });
 }
