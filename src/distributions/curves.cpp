@@ -8,8 +8,8 @@
 // Each curve takes two passes over its points: the first for the aggregate behind the automatic
 // scale, the second to draw. Values are computed again rather than kept, so memory stays flat in N.
 // None of them clears the plot or draws the grid: curves are laid over what is shown.
-// The passes run in blocks (curve_blocks.h); the checked formula of each point is the reference
-// and the fallback of a doubtful block.
+// The passes run in blocks (core/fast_blocks.h, curve_blocks.h); the checked formula of each
+// point is the reference and the fallback of a doubtful block.
 
 void boltzmannCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
