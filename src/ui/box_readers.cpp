@@ -1,8 +1,8 @@
 #include "ui/box_readers.h"
 
 #include "core/number_text.h"
+#include "ui/box_error.h"
 #include "ui/main_window.h"
-#include "ui/trap.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

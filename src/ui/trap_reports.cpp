@@ -1,5 +1,6 @@
 // What the trap does besides its message box: the box to blame gets the focus, and a failure that
 // is not the program's own is logged.
+#include "ui/box_error.h"
 #include "ui/trap.h"
 
 #include <QLineEdit>
