@@ -178,23 +178,31 @@ void SafetyTest::cleanup() {
     made_.clear();
 }
 
+namespace {
+// A box no message has, for a step that did not happen: every check of the boxes then fails.
+QVector<MessageCatcher::Box> missingStep(const char *control) {
+    return {MessageCatcher::Box{QStringLiteral("no control"), QString::fromLatin1(control), 0, {}, {}}};
+}
+} // namespace
+
 QVector<MessageCatcher::Box> SafetyTest::runWith(const QString &command, const QString &fileNo) {
-    typeInto(*f, "Text12", fileNo);
+    if (!typeInto(*f, "Text12", fileNo)) return missingStep("Text12");
     MessageCatcher catcher;
+    bool clicked = false;
     if (command == u"graph") {
-        click(*f, "Command6");
+        clicked = click(*f, "Command6");
     } else if (command == u"plan") {
-        click(*f, "Option2");
-        click(*f, "Command2");
+        clicked = click(*f, "Option2") && click(*f, "Command2");
     } else {
         f->Check1->setChecked(true);
-        click(*f, "Command1");
+        clicked = click(*f, "Command1");
     }
+    if (!clicked) return missingStep("the command's button");
     return catcher.boxes;
 }
 
 QVector<MessageCatcher::Box> SafetyTest::recordPlanck(const QString &fileNo, const QString &nOut) {
-    typeInto(*f, "Text39", nOut);
+    if (!typeInto(*f, "Text39", nOut)) return missingStep("Text39");
     return runWith(QStringLiteral("output"), fileNo);
 }
 
@@ -518,7 +526,7 @@ void SafetyTest::markedFilesReadLikePlainOnes() {
 // click give no second box, and nothing is drawn meanwhile; the bar's last position is what the
 // next redraw shows.
 void SafetyTest::oneMessageBoxAtATime() {
-    typeInto(*f, "Text40", "20000"); // draws 10001 points, then fails
+    QVERIFY(typeInto(*f, "Text40", "20000")); // draws 10001 points, then fails
     PlotRecorder recorder(f->Picture1);
     int shown = 0;
     struct Counter : QObject {
@@ -554,7 +562,7 @@ void SafetyTest::oneMessageBoxAtATime() {
     });
     actions.start(5);
     answers.start(5);
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     qApp->removeEventFilter(&counter);
     QVERIFY(done);
     QCOMPARE(shown, 1);
@@ -583,9 +591,9 @@ void SafetyTest::messageBoxCentredOverTheLayout() {
     QWidget *central = f->centralWidget();
     const QRect visible = central->childrenRect() & central->rect();
     const QPoint centre = central->mapToGlobal(visible.center());
-    typeInto(*f, "Text44", "x");
+    QVERIFY(typeInto(*f, "Text44", "x"));
     MessageCatcher catcher;
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     QCOMPARE(catcher.boxes.size(), 1);
     const MessageCatcher::Box &box = catcher.boxes[0];
     QCOMPARE(box.title, QStringLiteral("Vornik"));

@@ -1,8 +1,8 @@
 #include "distributions/output_file.h"
 
-#include "app/data_file.h"
-#include "app/file_error.h"
-#include "app/numeric.h"
+#include "core/data_file.h"
+#include "core/file_error.h"
+#include "core/numeric.h"
 
 #include <QFile>
 
