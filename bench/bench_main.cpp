@@ -71,6 +71,8 @@ int showResult(PaintCounter &paints, const bool touched[2]) {
 }
 
 using Action = std::function<void(Form1 &)>;
+// What is timed: found in the window once, then done again and again.
+using Step = std::function<std::function<void()>(Form1 &)>;
 
 void type(Form1 &f, const char *box, const char *text) {
     f.findChild<QLineEdit *>(QString::fromLatin1(box))->setText(QString::fromLatin1(text));
@@ -78,14 +80,17 @@ void type(Form1 &f, const char *box, const char *text) {
 void select(Form1 &f, const char *control) {
     f.findChild<QAbstractButton *>(QString::fromLatin1(control))->setChecked(true);
 }
-Action click(const char *button) {
-    return [=](Form1 &f) { f.findChild<QAbstractButton *>(QString::fromLatin1(button))->click(); };
+Step click(const char *button) {
+    return [=](Form1 &f) {
+        QAbstractButton *b = f.findChild<QAbstractButton *>(QString::fromLatin1(button));
+        return [b] { b->click(); };
+    };
 }
 // One step of a scroll bar, back and forth between a and b (b first).
-Action scroll(const char *bar, int a, int b) {
+Step scroll(const char *bar, int a, int b) {
     return [=](Form1 &f) {
         QScrollBar *s = f.findChild<QScrollBar *>(QString::fromLatin1(bar));
-        s->setValue(s->value() == b ? a : b);
+        return [=] { s->setValue(s->value() == b ? a : b); };
     };
 }
 
@@ -139,15 +144,17 @@ bool checkFloor(const char *name, const Floor &floor, const Recording &r, Form1 
             worstValue = std::max(worstValue, relative(out.column[k], shown[k], largest));
     }
     ok &= worstValue <= 1e-12;
-    std::fprintf(stderr, "%-28s floor %s: %zu of %zu marks, %d bit for bit, worst %.1e; numbers worst %.1e; %zu records\n",
-                 name, ok ? "agrees" : "DIFFERS", out.x.size(), r.marks.size(), exact, worstMark, worstValue,
-                 r.records.size());
+    std::fprintf(
+        stderr,
+        "%-28s floor %s: %zu of %zu marks, %d bit for bit, worst %.1e; numbers worst %.1e; %zu records\n",
+        name, ok ? "agrees" : "DIFFERS", out.x.size(), r.marks.size(), exact, worstMark, worstValue,
+        r.records.size());
     return ok;
 }
 
 // One row: `act` (a click, a scroll step) timed with its repaint, after `before` ran once; its
 // floor: the arithmetic plus the replay of what `act` drew and wrote; its bare for reference.
-void registerRow(const std::string &name, Action prepare, Action before, Action act, Floor floor,
+void registerRow(const std::string &name, Action prepare, Action before, Step act, Floor floor,
                  std::function<double()> bareArithmetic) {
     auto start = [=] {
         auto f = std::make_unique<Form1>();
@@ -159,30 +166,40 @@ void registerRow(const std::string &name, Action prepare, Action before, Action 
         return f;
     };
     // What `act` draws and appends, recorded once, and the floor checked against it.
-    std::shared_ptr<Replay> replay;
+    std::shared_ptr<Replay> replay, painter;
     bool touched[2];
     {
         auto f = start();
         PaintCounter paints(*f);
         Recorder recorder({paints.surfaces[0], paints.surfaces[1]}, outPath());
-        act(*f);
+        act (*f)();
         Recording r = recorder.stop();
         for (int k = 0; k < 2; ++k)
             touched[k] = !r.surfaces[k].empty();
         const int rounds = showResult(paints, touched);
-        if (rounds != 1) std::fprintf(stderr, "%s: repainted after %d rounds of events\n", name.c_str(), rounds);
+        if (rounds != 1)
+            std::fprintf(stderr, "%s: repainted after %d rounds of events\n", name.c_str(), rounds);
         if (!checkFloor(name.c_str(), floor, r, *f)) ++failedFloors;
-        replay = std::make_shared<Replay>(std::move(r),
-                                          dataFilePath(kOutPrefix, QStringLiteral("bench-floor")));
+        const QString floorFile = dataFilePath(kOutPrefix, QStringLiteral("bench-floor"));
+        painter = std::make_shared<Replay>(r, floorFile, true);
+        replay = std::make_shared<Replay>(std::move(r), floorFile);
+        // The floor draws the very picture of the command.
+        replay->run();
+        for (int k = 0; k < 2; ++k)
+            if (touched[k] && replay->image(k) != paints.surfaces[k]->image()) {
+                std::fprintf(stderr, "%s: the floor draws another picture on %s\n", name.c_str(),
+                             qPrintable(paints.surfaces[k]->objectName()));
+                ++failedFloors;
+            }
     }
     const bool p1 = touched[0], p2 = touched[1];
     benchmark::RegisterBenchmark(("cmd/" + name).c_str(), [=](benchmark::State &state) {
         auto f = start();
         PaintCounter paints(*f);
         const bool which[2] = {p1, p2};
-        Action step = act;
+        const std::function<void()> step = act(*f);
         for (auto _ : state) {
-            step(*f);
+            step();
             if (!showResult(paints, which)) state.SkipWithError("no repaint");
         }
     })->Unit(benchmark::kMillisecond);
@@ -206,6 +223,11 @@ void registerRow(const std::string &name, Action prepare, Action before, Action 
         for (auto _ : state)
             replay->run();
     })->Unit(benchmark::kMillisecond);
+    // For reference: the drawing with QPainter's own points, lines and circles.
+    benchmark::RegisterBenchmark(("floor-painter/" + name).c_str(), [=](benchmark::State &state) {
+        for (auto _ : state)
+            painter->run();
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("bare/" + name).c_str(), [=](benchmark::State &state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(bareArithmetic());
@@ -215,13 +237,16 @@ void registerRow(const std::string &name, Action prepare, Action before, Action 
 // The command: its button clicked, then the repaint the user sees.
 void registerCommand(const std::string &name, Action prepare, const char *button, Floor floor,
                      std::function<double()> bareArithmetic) {
-    registerRow(name, prepare, [](Form1 &) {}, click(button), std::move(floor), std::move(bareArithmetic));
+    registerRow(
+        name, prepare, [](Form1 &) {}, click(button), std::move(floor), std::move(bareArithmetic));
 }
 
 // A redraw: one step of a scroll bar after the command ran once.
-void registerRedraw(const std::string &name, Action prepare, const char *button, const char *bar, int a, int b,
-                    Floor floor, std::function<double()> bareArithmetic) {
-    registerRow(name, prepare, click(button), scroll(bar, a, b), std::move(floor), std::move(bareArithmetic));
+void registerRedraw(const std::string &name, Action prepare, const char *button, const char *bar, int a,
+                    int b, Floor floor, std::function<double()> bareArithmetic) {
+    registerRow(
+        name, prepare, [=](Form1 &f) { click(button)(f)(); }, scroll(bar, a, b), std::move(floor),
+        std::move(bareArithmetic));
 }
 
 QString graphPath() {
@@ -271,20 +296,24 @@ void registerAll() {
     constexpr int N = 32767;
     auto points = [](Form1 &f) { type(f, "Text40", "32767"); };
     auto curve = [](std::function<void(floors::Out &)> arithmetic) { return Floor{arithmetic, {"Text26"}}; };
-    registerCommand("boltzmann", points, "Command7", curve([](floors::Out &o) { floors::boltzmann(N, T, Mv, o); }),
+    registerCommand("boltzmann", points, "Command7",
+                    curve([](floors::Out &o) { floors::boltzmann(N, T, Mv, o); }),
                     [] { return bare::boltzmann(N, T, Mv); });
     registerCommand("maxwell", points, "Command8",
                     curve([](floors::Out &o) { floors::maxwell(N, T, 20000, 1.67e-27, o); }),
                     [] { return bare::maxwell(N, T, 20000, 1.67e-27); });
-    registerCommand("normal", points, "Command9", curve([](floors::Out &o) { floors::normal(N, Mv, 0.5, 3, o); }),
+    registerCommand("normal", points, "Command9",
+                    curve([](floors::Out &o) { floors::normal(N, Mv, 0.5, 3, o); }),
                     [] { return bare::normal(N, Mv, 0.5, 3); });
-    registerCommand("rayleigh", points, "Command11", curve([](floors::Out &o) { floors::rayleigh(N, Mv, o); }),
+    registerCommand("rayleigh", points, "Command11",
+                    curve([](floors::Out &o) { floors::rayleigh(N, Mv, o); }),
                     [] { return bare::rayleigh(N, Mv); });
     auto product = [](int second) {
         const floors::Product p{N, second, T, Mv, Mr, 0.5, 3, 20000, 1.67e-27, false};
         return Floor{[=](floors::Out &o) { floors::product(p, o); }, {"Text26"}};
     };
-    registerCommand("hv-boltzmann", points, "Command13", product(0), [] { return bare::hvBoltzmann(N, T, Mv, Mr); });
+    registerCommand("hv-boltzmann", points, "Command13", product(0),
+                    [] { return bare::hvBoltzmann(N, T, Mv, Mr); });
     registerCommand("normal-product", points, "Command3", product(1),
                     [] { return bare::normalProduct(N, T, Mv, Mr, 0.5, 3); });
     registerCommand("maxwell-product", points, "Command10", product(2),
@@ -312,10 +341,10 @@ void registerAll() {
         "graph-55", [](Form1 &f) { type(f, "Text12", "bench"); }, "Command6",
         {[=](floors::Out &o) { floors::graph(graph, o); }, {"Text26"}}, [] { return bare::graph(55); });
 
-    registerRedraw("redraw-planck", planckBoxes(false, false), "Command1", "VScroll1", 120, 121, planck(false),
-                   [] { return bare::planckFrequency(10001, T, Mv, true); });
-    registerRedraw("redraw-plan-uniform-planck", uniformPlanck, "Command2", "VScroll1", 120, 121, plan(uniform),
-                   [] { return bare::planRun(2, true, 10001, Mv, false); });
+    registerRedraw("redraw-planck", planckBoxes(false, false), "Command1", "VScroll1", 120, 121,
+                   planck(false), [] { return bare::planckFrequency(10001, T, Mv, true); });
+    registerRedraw("redraw-plan-uniform-planck", uniformPlanck, "Command2", "VScroll1", 120, 121,
+                   plan(uniform), [] { return bare::planRun(2, true, 10001, Mv, false); });
     registerRedraw("redraw-plan-box-default", boxDefault, "Command2", "VScroll1", 120, 121, plan(box),
                    [] { return bare::planRun(3, false, 5000, Mv, false); });
     floors::Plan afterBox = box;

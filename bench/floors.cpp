@@ -261,9 +261,10 @@ Design design(bool uniformRotatable) {
 const double kZero[5] = {0, 4.626e-50, 3, 4.8e-11, 5700};
 
 double model(const double *b, const double *x) {
-    return b[0] + b[1] * x[1] + b[2] * x[2] + b[3] * x[3] + b[4] * x[4] + b[5] * x[1] * x[2] + b[6] * x[1] * x[3] +
-           b[7] * x[1] * x[4] + b[8] * x[2] * x[3] + b[9] * x[2] * x[4] + b[10] * x[3] * x[4] + b[11] * (x[1] * x[1]) +
-           b[12] * (x[2] * x[2]) + b[13] * (x[3] * x[3]) + b[14] * (x[4] * x[4]);
+    return b[0] + b[1] * x[1] + b[2] * x[2] + b[3] * x[3] + b[4] * x[4] + b[5] * x[1] * x[2] +
+           b[6] * x[1] * x[3] + b[7] * x[1] * x[4] + b[8] * x[2] * x[3] + b[9] * x[2] * x[4] +
+           b[10] * x[3] * x[4] + b[11] * (x[1] * x[1]) + b[12] * (x[2] * x[2]) + b[13] * (x[3] * x[3]) +
+           b[14] * (x[4] * x[4]);
 }
 
 // Integrals of k1·v^k2 / 2.718^(k3·v/k4) over the grid, one per (k1..k4) row: each distinct power
@@ -345,7 +346,8 @@ PlanResult planArithmetic(const Plan &p) {
     for (int j = 5; j <= 10; ++j)
         r.b[j] = A[4] * S[j];
     for (int j = 11; j <= 14; ++j)
-        r.b[j] = p.uniformRotatable ? A[5] * S[j] + A[6] * ss - A[7] * sumY : A[5] * S[j] - A[6] * ss - A[2] * sumY;
+        r.b[j] = p.uniformRotatable ? A[5] * S[j] + A[6] * ss - A[7] * sumY
+                                    : A[5] * S[j] - A[6] * ss - A[2] * sumY;
     double predMax = 0, predMin = 0;
     for (int u = 0; u < n; ++u) {
         double x[5];

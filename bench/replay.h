@@ -1,7 +1,9 @@
 // What a command drew and wrote, recorded once through the plot surfaces' signals and the output
-// file, and replayed at the floor: one plain QPainter per surface into a same-size image with the
-// surface's font and cached text layouts (points as one pixel store each), the picture then copied
-// once as a repaint would; the records appended with open(O_APPEND)/write/close, the same bytes.
+// file, and replayed at the floor into a same-size image per surface: its texts with one plain
+// QPainter, the surface's font and cached layouts; its points, lines and circles as plain pixel
+// stores (or, for reference, with the painter too: QPainter spends some 15 ns a point and 10 ns a
+// line pixel, more than the surface itself); the picture then copied once, as a repaint would; the
+// records appended with open(O_APPEND)/write/close, the same bytes.
 #pragma once
 
 #include <QByteArray>
@@ -12,6 +14,7 @@
 #include <QStaticText>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 class PlotSurface;
@@ -27,12 +30,16 @@ struct SurfaceRecording {
     QString name;
     QSize size;
     QFont font;
+    QImage before; // the picture the command drew over
     std::vector<Op> ops;
     std::vector<QPointF> at;         // the points, in order
     std::vector<QStaticText> texts;  // laid out once
     std::vector<QString> textValues; // what was printed, and where
     std::vector<QPointF> textAt;
-    bool empty() const { return ops.empty(); }
+    // Nothing drawn (a scale set is no drawing).
+    bool empty() const {
+        return std::all_of(ops.begin(), ops.end(), [](const Op &op) { return op.kind == scale; });
+    }
 };
 
 struct Recording {
@@ -56,13 +63,16 @@ class Recorder {
 // The floor of the drawing and the file: replays into images kept between calls.
 class Replay {
   public:
-    Replay(Recording recording, const QString &floorFile);
+    Replay(Recording recording, const QString &floorFile, bool painterOnly = false);
     ~Replay();
     void run();
     const Recording &recording() const { return r_; }
+    const QImage &image(size_t surface) const { return images_[surface]; }
 
   private:
     Recording r_;
     std::vector<QImage> images_, screens_;
+    std::vector<QPoint> scratch_;
     QByteArray floorFile_;
+    bool painterOnly_;
 };
