@@ -234,6 +234,23 @@ void registerRow(const std::string &name, Action prepare, Action before, Step ac
     })->Unit(benchmark::kMillisecond);
 }
 
+// For reference, the part of every row that no floor holds: Qt's repaint of one surface (its paint
+// event through the window's backing store), nothing drawn.
+void registerRepaint(int surface) {
+    const std::string name = surface ? "Picture2" : "Picture1";
+    benchmark::RegisterBenchmark(("repaint/" + name).c_str(), [=](benchmark::State &state) {
+        Form1 f;
+        f.show();
+        QCoreApplication::processEvents();
+        PaintCounter paints(f);
+        const bool which[2] = {surface == 0, surface == 1};
+        for (auto _ : state) {
+            paints.surfaces[surface]->update(paints.surfaces[surface]->contentsRect());
+            if (!showResult(paints, which)) state.SkipWithError("no repaint");
+        }
+    })->Unit(benchmark::kMillisecond);
+}
+
 // The command: its button clicked, then the repaint the user sees.
 void registerCommand(const std::string &name, Action prepare, const char *button, Floor floor,
                      std::function<double()> bareArithmetic) {
@@ -353,6 +370,8 @@ void registerAll() {
     registerRedraw("redraw-criterion", boxDefault, "Command2", "HScroll1", 20, 21,
                    {[=](floors::Out &o) { floors::criterion(criterion, o); }},
                    [=] { return bare::criterion(criterion.b, 1); });
+    registerRepaint(0);
+    registerRepaint(1);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace floors {
 namespace {
 
 // The program's constants, built as it builds them.
-constexpr double pi = 3.141592654, h = 6.6262e-34, hBar = 1.055e-34, c = 1e8 * 3.0, rydberg = 1e7 * 1.09677,
+constexpr double pi = 3.141592654, h = 6.6262e-34, c = 1e8 * 3.0, rydberg = 1e7 * 1.09677,
                  electronMass = 1e-31 * 9.11, coulombE2 = 2.304e-28, kB = 1.3807e-23, sigmaSB = 5.67e-8;
 const double lnPlanck = std::log(2.718), lnStat = std::log(2.7);
 
@@ -411,7 +411,6 @@ void bohr(double Mr, double Mv, Out &out) {
             const double r = std::pow(coulombE2 / omega / omega / electronMass, 0.333333333);
             out.mark(float(c / lambda / Mv), float(r / Mr));
         }
-    (void)hBar;
 }
 
 void graph(const std::string &path, Out &out) {

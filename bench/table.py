@@ -26,6 +26,9 @@ for n in names:
              for p in ("floor-arithmetic/", "floor-drawing/", "floor-painter/", "bare/")]
     print(f"{n:<{width}}  {cmd:9.3f}  {floor:9.3f}  {ratio:5.2f}" + "".join(f"  {p:9.3f}" for p in parts))
 print(f"(ms, medians; ratio = time / floor; worst ratio {worst[0]:.2f}, {worst[1]})")
+repaints = [f"{n[8:]} {ms(n):.3f} ms" for n in sorted(median) if n.startswith("repaint/")]
+if repaints:
+    print("a repaint alone, nothing drawn (in every row, in no floor): " + ", ".join(repaints))
 
 peer = sys.argv[2] if len(sys.argv) > 2 else ""
 pairs = {"planck-frequency": "planck-frequency", "plan-run": "plan-uniform-planck"}
