@@ -1,7 +1,7 @@
 // What a command drew and wrote, recorded once through the plot surfaces' signals and the output
 // file, and replayed at the floor into a same-size image per surface: its texts with one plain
 // QPainter, the surface's font and cached layouts; its points, lines and circles as plain pixel
-// stores (or, for reference, with the painter too: QPainter spends some 15 ns a point and 10 ns a
+// stores (or, for reference, with the painter too: QPainter spends some 150 ns a point and 10 ns a
 // line pixel, more than the surface itself); the picture then copied once, as a repaint would; the
 // records appended with open(O_APPEND)/write/close, the same bytes.
 #pragma once
