@@ -172,7 +172,8 @@ void registerRow(const std::string &name, Action prepare, Action before, Step ac
         auto f = start();
         PaintCounter paints(*f);
         Recorder recorder({paints.surfaces[0], paints.surfaces[1]}, outPath());
-        act (*f)();
+        const std::function<void()> step = act(*f);
+        step();
         Recording r = recorder.stop();
         for (int k = 0; k < 2; ++k)
             touched[k] = !r.surfaces[k].empty();
@@ -200,7 +201,10 @@ void registerRow(const std::string &name, Action prepare, Action before, Step ac
         const std::function<void()> step = act(*f);
         for (auto _ : state) {
             step();
-            if (!showResult(paints, which)) state.SkipWithError("no repaint");
+            if (!showResult(paints, which)) {
+                state.SkipWithError("no repaint");
+                break;
+            }
         }
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("floor/" + name).c_str(), [=](benchmark::State &state) {
@@ -246,7 +250,10 @@ void registerRepaint(int surface) {
         const bool which[2] = {surface == 0, surface == 1};
         for (auto _ : state) {
             paints.surfaces[surface]->update(paints.surfaces[surface]->contentsRect());
-            if (!showResult(paints, which)) state.SkipWithError("no repaint");
+            if (!showResult(paints, which)) {
+                state.SkipWithError("no repaint");
+                break;
+            }
         }
     })->Unit(benchmark::kMillisecond);
 }
