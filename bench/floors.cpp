@@ -13,7 +13,7 @@ namespace floors {
 namespace {
 
 // The program's constants, built as it builds them.
-constexpr double pi = 3.141592654, h = 6.6262e-34, c = 1e8 * 3.0, rydberg = 1e7 * 1.09677,
+constexpr double pi = 3.141592654, h = 6.6262e-34, hBar = 1.055e-34, c = 1e8 * 3.0, rydberg = 1e7 * 1.09677,
                  electronMass = 1e-31 * 9.11, coulombE2 = 2.304e-28, kB = 1.3807e-23, sigmaSB = 5.67e-8;
 const double lnPlanck = std::log(2.718), lnStat = std::log(2.7);
 
@@ -410,6 +410,21 @@ void bohr(double Mr, double Mv, Out &out) {
             const double lambda = (1 / rydberg) / (1.0 / n / n - 1.0 / m / m), omega = 2 * pi * c / lambda;
             const double r = std::pow(coulombE2 / omega / omega / electronMass, 0.333333333);
             out.mark(float(c / lambda / Mv), float(r / Mr));
+        }
+    // The orbits (their heights, wavelengths and frequencies) and the transitions by energy, whose
+    // numbers the command writes as texts.
+    out.column.clear();
+    for (int n = 1; n <= 6; ++n) {
+        const double rn = n * (hBar * hBar * n) / electronMass / coulombE2;
+        const double omega = std::sqrt(coulombE2 / (rn * (rn * rn) * electronMass)),
+                     lambda = 2 * pi * c / omega;
+        out.column.insert(out.column.end(), {rn / Mr, rn, lambda, c / lambda});
+    }
+    const double level[6] = {0, -13.6, -3.4, -1.51, -0.85, -0.54};
+    for (int lower = 1; lower <= 3; ++lower)
+        for (int m = lower + 1; m <= 5; ++m) {
+            const double v = (level[m] - level[lower]) * 1.6e-19 / h;
+            out.column.insert(out.column.end(), {c / v, v});
         }
 }
 

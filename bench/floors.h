@@ -68,7 +68,8 @@ struct Criterion {
 Criterion criterionAfter(const Plan &p);
 void criterion(const Criterion &c, Out &out);
 
-// The series circles of the hydrogen model by frequency.
+// The hydrogen model by frequency: the series circles; in Out::column the numbers of its orbits
+// and transitions (not compared: the command writes them shortened into texts).
 void bohr(double Mr, double Mv, Out &out);
 
 // Reads the graph file as the command does (the whole file, numbers by strtod) and gives its
