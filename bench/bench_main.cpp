@@ -2,9 +2,9 @@
 // limit: floors.h for the arithmetic, replay.h for the drawing and the file) and, for reference,
 // its old scalar bare arithmetic (bare.h). Before anything is timed, every floor is checked against
 // what its command showed.
-#include "app/data_file.h"
 #include "app/form1.h"
 #include "bare.h"
+#include "core/data_file.h"
 #include "floors.h"
 #include "plot/plot_surface.h"
 #include "replay.h"

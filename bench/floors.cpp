@@ -1,6 +1,6 @@
 #include "floors.h"
 
-#include "app/vector_math.h"
+#include "core/vector_math.h"
 
 #include <algorithm>
 #include <cmath>
