@@ -2,6 +2,7 @@
 
 #include "about/help_text.h"
 #include "app/form1.h"
+#include "app/tooltips.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,6 +43,7 @@ Form2::Form2() {
 void showAbout(Form1 &f) {
     if (!f.form2) {
         auto *about = new Form2;
+        applyTooltips(*about);
         about->setFont(f.font());
         f.form2 = about;
     }

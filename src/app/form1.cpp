@@ -1,8 +1,11 @@
 #include "app/form1.h"
 
 #include "about/form2.h"
+#include "app/axis_labels.h"
+#include "app/captions.h"
 #include "app/number_text.h"
 #include "app/program_icon.h"
+#include "app/tooltips.h"
 #include "app/trap.h"
 #include "bohr/bohr.h"
 #include "distributions/analog.h"
@@ -33,6 +36,10 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent) {
     buildLayout();
     startUp();
     connectCommands();
+    installReadout(*this);
+    axisLabels = new AxisLabels(*centralWidget(), *Picture1);
+    connectCaptions(*this);
+    applyTooltips(*this);
 }
 
 Form1::~Form1() = default;
@@ -107,6 +114,7 @@ namespace {
 void clearMainPlot(Form1 &f) {
     runTrapped(&f, kInputError, [&] {
         f.Picture1->clear();
+        f.readouts.main = {};
         drawMainGrid(f);
     });
 }

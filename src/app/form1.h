@@ -3,12 +3,14 @@
 
 #include "app/numeric.h"
 #include "app/phys_const.h"
+#include "app/readout.h"
 #include "doe/doe_state.h"
 #include "plot/plot_surface.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+class AxisLabels;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -66,6 +68,11 @@ class Form1 : public QMainWindow {
     PlotSurface *Picture1 = nullptr, *Picture2 = nullptr;
     QScrollBar *VScroll1 = nullptr, *VScroll2 = nullptr, *HScroll1 = nullptr;
     QLabel *Label67 = nullptr;
+
+    // The status line under the layout, what it knows of the plots, and the y-axis numbers.
+    QLabel *Readout = nullptr;
+    ReadoutState readouts;
+    AxisLabels *axisLabels = nullptr;
 
     // Text boxes.
     QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr,

@@ -102,5 +102,7 @@ void bohrCommand(Form1 &f) {
                             QStringLiteral("    ") + vPrefix + no + QStringLiteral("= ") + formatReal(v));
             }
         }
+        f.readouts.main = readoutScale(byFrequency ? ReadoutKind::bohrFrequency : ReadoutKind::bohrWavelength,
+                                       byFrequency ? f.Mv : f.ML, f.Mr);
     });
 }

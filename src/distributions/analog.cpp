@@ -56,5 +56,6 @@ void analogCommand(Form1 &f) {
             intervals.value(), last.value(), f.vGrid,
             [&](int i, Real v, Real Y) { commitStep(f, i, v, Y, colour); }, exactStep);
         f.Text8->setText(formatReal(f.Esum));
+        f.readouts.main = readoutScale(ReadoutKind::analog, f.Mv, f.Mr);
     });
 }

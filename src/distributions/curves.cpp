@@ -50,6 +50,7 @@ void boltzmannCommand(Form1 &f) {
                 const Real q = weightAt(i) * S;
                 plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kBoltzmannColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::boltzmann, f.Mv, mpScale);
     });
 }
 
@@ -83,6 +84,7 @@ void maxwellCommand(Form1 &f) {
             [&](int32_t i) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kMaxwellColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::maxwell, speedMax / Real(20), mpScale);
     });
 }
 
@@ -120,6 +122,7 @@ void normalCommand(Form1 &f) {
                 const Real q = normalDensity(nu, meanFreq, sigmaFreq, pi);
                 plotCurvePoint(f, nu / f.Mv, q / mpScale, kNormalColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::normal, f.Mv, mpScale);
     });
 }
 
@@ -161,5 +164,6 @@ void rayleighCommand(Form1 &f) {
             [&](int32_t i) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kRayleighColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::rayleigh, f.Mv, mpScale);
     });
 }

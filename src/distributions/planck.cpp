@@ -210,5 +210,7 @@ void planckCommand(Form1 &f) {
             const float at = toSingle(nuMax / f.Mv);
             f.Picture1->drawLine(at, 0, at, 12, kWienFrequencyMarker);
         }
+        f.readouts.main = readoutScale(
+            wavelengthMode ? ReadoutKind::planckWavelength : ReadoutKind::planckFrequency, scale, f.Mr);
     });
 }

@@ -107,6 +107,7 @@ void hvBoltzmannCommand(Form1 &f) {
                     out[j] = out[j] * s * h * nu[j];
                 return true;
             });
+        f.readouts.main = readoutScale(ReadoutKind::hvBoltzmann, f.Mv, parseReal(f.Text26->text()));
     });
 }
 
@@ -143,6 +144,7 @@ void normalProductCommand(Form1 &f) {
                     out[j] = out[j] * s * g[j] * h * nu[j];
                 return true;
             });
+        f.readouts.main = readoutScale(ReadoutKind::normalProduct, f.Mv, parseReal(f.Text26->text()));
     });
 }
 
@@ -181,5 +183,6 @@ void maxwellProductCommand(Form1 &f) {
                     out[j] = out[j] * s * m[j] * h * nu[j];
                 return true;
             });
+        f.readouts.main = readoutScale(ReadoutKind::maxwellProduct, f.Mv, parseReal(f.Text26->text()));
     });
 }

@@ -68,6 +68,7 @@ void runPlan(Form1 &f) {
 
     const bool laidOut = runTrapped(&f, kInputError, [&] {
         f.Picture1->clear();
+        startPlanReadout(f);
         drawMainGrid(f);
         f.lastPlot = kPlanPlot;
         f.fileNo = f.Text12->text();
