@@ -94,6 +94,8 @@ class ReadingTest : public QObject {
     void readoutAfterPlanck();
     void readoutAfterCurveCommands_data();
     void readoutAfterCurveCommands();
+    void readoutAfterGraphFile_data();
+    void readoutAfterGraphFile();
     void readoutClearedBackToPlotUnits();
     void readoutOverCriterionPlot();
     void readoutEmptiesOffThePlot();
@@ -231,6 +233,43 @@ void ReadingTest::readoutAfterCurveCommands() {
     }
 }
 
+void ReadingTest::readoutAfterGraphFile_data() {
+    QTest::addColumn<int>("code");
+    QTest::newRow("frequencies") << 1;
+    QTest::newRow("wavelengths") << 2;
+}
+
+// The measured spectrum in the scales the loader derives: the last abscissa at x = 20, the highest
+// density at y = 10.
+void ReadingTest::readoutAfterGraphFile() {
+    QFETCH(int, code);
+    LocaleScope comma(commaLocale());
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vornik_grafrd.dat"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("5700 3 " + QByteArray::number(code) + "\r\n1 1E14 1E-9\r\n2 2E14 2E-9\r\n3 3E14 15E-10\r\n");
+    file.close();
+    auto f = newForm();
+    typeInto(*f, "Text12", QStringLiteral("rd"));
+    const QStringList messages = clickAndCatch(*f, "Command6");
+    QFile::remove(path);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u"; ")));
+    const QString text = readoutAt(*f, f->Picture1, {13.33, 7.5});
+    const double Mx = 3e14 / 20, My = 2e-9 / 10;
+    if (code == 1) {
+        QVERIFY2(fourDigits(valueOf(text, QStringLiteral("v"), QStringLiteral("Гц")), 13.33 * Mx),
+                 qPrintable(text));
+        QVERIFY2(fourDigits(valueOf(text, QStringLiteral("r(v)"), QStringLiteral("(Вт/м^2)/Гц")), 7.5 * My),
+                 qPrintable(text));
+    } else {
+        QVERIFY2(fourDigits(valueOf(text, QStringLiteral("L"), QStringLiteral("м")), 13.33 * Mx),
+                 qPrintable(text));
+        QVERIFY2(fourDigits(valueOf(text, QStringLiteral("r(L)"), QStringLiteral("(Вт/м^2)/м")), 7.5 * My),
+                 qPrintable(text));
+    }
+}
+
 void ReadingTest::readoutClearedBackToPlotUnits() {
     LocaleScope comma(commaLocale());
     auto f = newForm();
@@ -344,6 +383,7 @@ void ReadingTest::axisLabelsFollowTheGrid() {
         if (value == 120) { // exactly as the layout places them
             QCOMPARE(label->text(), QString::fromLatin1(row.caption));
             QCOMPARE(label->geometry(), twipsRect(row.left, row.top, row.width, row.height));
+            QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
             QVERIFY(label->isVisibleTo(f.get()));
             continue;
         }
@@ -363,8 +403,21 @@ void ReadingTest::axisLabelsFollowTheGrid() {
                  qPrintable(QStringLiteral("%1: %2 vs %3").arg(y).arg(middle).arg(lineRow)));
         // Against the plot, the text fully shown.
         QCOMPARE(label->geometry().right(), twipsRect(row.left, row.top, row.width, row.height).right());
-        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
-                 qPrintable(label->text()));
+        const QFontMetrics fm(label->font());
+        QVERIFY2(fm.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+        // Its text clear of the text of any label to its left in the same rows (the "%" of the factors).
+        const int textLeft = label->alignment() & Qt::AlignRight
+                                 ? label->geometry().right() + 1 - fm.horizontalAdvance(label->text())
+                                 : label->geometry().left();
+        for (QLabel *other : f->findChildren<QLabel *>()) {
+            const QRect g = other->geometry();
+            if (other == label || other->parentWidget() != label->parentWidget() || g.left() >= label->x() ||
+                g.bottom() < label->y() || g.top() > label->geometry().bottom() || other->text().isEmpty())
+                continue;
+            const int otherRight = g.left() + QFontMetrics(other->font()).horizontalAdvance(other->text());
+            QVERIFY2(textLeft >= otherRight + 2,
+                     qPrintable(label->text() + QStringLiteral(" after ") + other->text()));
+        }
     }
     // Every label names one of the eleven lines between the plot's edges, as at start-up.
     if (value != 120) {

@@ -20,7 +20,8 @@ AxisLabelPlaces axisLabelPlaces(double mainOffsetY, const QRect &drawingArea, co
     const double m = mainOffsetY;
     if (m == kStartUpOffset) {
         for (int i = 0; i < kAxisLabelCount; ++i)
-            places[i] = {QString::number(kAxisLabelCount - i), startUp[i], true};
+            places[i] = {QString::number(kAxisLabelCount - i), startUp[i], true,
+                         Qt::AlignLeft | Qt::AlignVCenter};
         return places;
     }
     // The same rows as the grid: the plot shows y from 12 - m (bottom) to 24 - m (top), and its
@@ -38,7 +39,7 @@ AxisLabelPlaces axisLabelPlaces(double mainOffsetY, const QRect &drawingArea, co
         const int width = text.size() > 1 ? kWideWidth : kNarrowWidth;
         const int labelTop = int(std::lround(row + 0.5 - height / 2.0));
         const QRect rect(startUp[i].right() - width + 1, labelTop, width, height);
-        places[i] = {text, rect, y >= bottom && y <= top};
+        places[i] = {text, rect, y >= bottom && y <= top, Qt::AlignRight | Qt::AlignVCenter};
     }
     return places;
 }
@@ -64,6 +65,7 @@ void AxisLabels::follow(double mainOffsetY) {
     for (int i = 0; i < kAxisLabelCount; ++i) {
         QLabel &label = *labels_[i];
         if (label.text() != places[i].text) label.setText(places[i].text);
+        if (label.alignment() != places[i].alignment) label.setAlignment(places[i].alignment);
         place(label, places[i].rect);
         label.setVisible(places[i].visible);
     }

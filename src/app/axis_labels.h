@@ -20,6 +20,7 @@ struct AxisLabelPlace {
     QString text;
     QRect rect; // at zoom 1, in the client area's coordinates
     bool visible = true;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 using AxisLabelPlaces = std::array<AxisLabelPlace, kAxisLabelCount>;
 using AxisLabelRects = std::array<QRect, kAxisLabelCount>;
@@ -29,7 +30,8 @@ extern const std::array<const char *, kAxisLabelCount> kAxisLabelNames;
 
 // Texts and places for the main plot's offset (mainOffsetY), at zoom 1. At the start-up offset 12
 // they are `startUp`, the layout's own places; at any other offset each label names a whole y and
-// is centred beside that grid line, its right edge where the layout puts it. `drawingArea` is Picture1's
+// is centred beside that grid line, its right edge where the layout puts it and its text against
+// the plot (clear of the "%" labels to the left). `drawingArea` is Picture1's
 // drawing area in the client area's coordinates at zoom 1. A label whose line lies outside the plot
 // is not visible.
 AxisLabelPlaces axisLabelPlaces(double mainOffsetY, const QRect &drawingArea, const AxisLabelRects &startUp);
