@@ -1,6 +1,7 @@
 // Reading the plots: the readout under the mouse, the y-axis numbers that follow VScroll1, the
 // tooltips of both windows and the captions that choose their option buttons.
 #include "about/form2.h"
+#include "app/axis_labels.h"
 #include "app/captions.h"
 #include "test_support.h"
 
@@ -103,6 +104,7 @@ class ReadingTest : public QObject {
     void axisLabelsFollowTheGrid_data();
     void axisLabelsFollowTheGrid();
     void axisLabelsStayWhileNothingIsRedrawn();
+    void axisLabelsGoThroughOnePlacer();
     void tooltipsOnEveryControl();
     void captionsChooseTheirOptions_data();
     void captionsChooseTheirOptions();
@@ -441,6 +443,32 @@ void ReadingTest::axisLabelsStayWhileNothingIsRedrawn() {
     click(*f, "Command5");
     QCOMPARE(top->text(), QStringLiteral("11"));
     QCOMPARE(top->geometry(), startUp);
+}
+
+// A zoom takes the places at zoom 1 and scales them itself.
+void ReadingTest::axisLabelsGoThroughOnePlacer() {
+    auto zoomed = newForm(), plain = newForm();
+    QHash<QString, QRect> placed;
+    zoomed->axisLabels->setPlacer([&](QWidget &w, const QRect &r) {
+        placed[w.objectName()] = r;
+        w.setGeometry(QRect(r.topLeft() * 2, r.size() * 2));
+    });
+    auto check = [&] {
+        QCOMPARE(placed.size(), kAxisLabelCount);
+        for (const char *name : kAxisLabelNames) {
+            const QRect unit = plain->findChild<QLabel *>(QString::fromLatin1(name))->geometry();
+            QCOMPARE(placed.value(QString::fromLatin1(name)), unit);
+            QCOMPARE(zoomed->findChild<QLabel *>(QString::fromLatin1(name))->geometry(),
+                     QRect(unit.topLeft() * 2, unit.size() * 2));
+        }
+    };
+    check(); // placed again at once, at the start-up places
+    placed.clear();
+    for (Form1 *f : {zoomed.get(), plain.get()}) {
+        f->VScroll1->setValue(37);
+        click(*f, "Command5");
+    }
+    check();
 }
 
 void ReadingTest::tooltipsOnEveryControl() {

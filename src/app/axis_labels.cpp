@@ -45,7 +45,7 @@ AxisLabelPlaces axisLabelPlaces(double mainOffsetY, const QRect &drawingArea, co
 }
 
 AxisLabels::AxisLabels(QWidget &root, PlotSurface &plot)
-    : QObject(&root), place([](QWidget &w, const QRect &r) { w.setGeometry(r); }) {
+    : QObject(&root), place_([](QWidget &w, const QRect &r) { w.setGeometry(r); }) {
     setObjectName(QStringLiteral("axisLabels"));
     for (int i = 0; i < kAxisLabelCount; ++i) {
         labels_[i] = root.findChild<QLabel *>(QString::fromLatin1(kAxisLabelNames[i]));
@@ -59,14 +59,22 @@ AxisLabels::AxisLabels(QWidget &root, PlotSurface &plot)
 }
 
 void AxisLabels::follow(double mainOffsetY) {
-    if (mainOffsetY == shownOffset_) return; // VScroll1 re-runs whole commands: keep this cheap
+    if (mainOffsetY != shownOffset_) show(mainOffsetY); // VScroll1 re-runs whole commands: keep this cheap
+}
+
+void AxisLabels::setPlacer(Placer placer) {
+    place_ = std::move(placer);
+    if (!std::isnan(shownOffset_)) show(shownOffset_);
+}
+
+void AxisLabels::show(double mainOffsetY) {
     shownOffset_ = mainOffsetY;
     const AxisLabelPlaces places = axisLabelPlaces(mainOffsetY, area_, startUp_);
     for (int i = 0; i < kAxisLabelCount; ++i) {
         QLabel &label = *labels_[i];
         if (label.text() != places[i].text) label.setText(places[i].text);
         if (label.alignment() != places[i].alignment) label.setAlignment(places[i].alignment);
-        place(label, places[i].rect);
+        place_(label, places[i].rect);
         label.setVisible(places[i].visible);
     }
 }

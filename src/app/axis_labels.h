@@ -43,11 +43,15 @@ class AxisLabels : public QObject {
     AxisLabels(QWidget &root, PlotSurface &plot);
     void follow(double mainOffsetY);
 
-    // Puts a label at a place given at zoom 1 (setGeometry); a zoom of the window replaces it with
-    // one that scales.
-    std::function<void(QWidget &, const QRect &)> place;
+    // How a label is put at a place given at zoom 1: setGeometry until a zoom of the window sets
+    // one that scales. The labels are placed again at once.
+    using Placer = std::function<void(QWidget &, const QRect &)>;
+    void setPlacer(Placer placer);
 
   private:
+    void show(double mainOffsetY);
+
+    Placer place_;
     std::array<QLabel *, kAxisLabelCount> labels_{};
     AxisLabelRects startUp_{};
     QRect area_;

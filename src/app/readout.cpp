@@ -40,6 +40,7 @@ const std::array<KindNames, 14> kKindNames{{
     {kFrequency, {u"R", u"м"}},
     {kWavelength, {u"R", u"м"}},
 }};
+static_assert(size_t(ReadoutKind::bohrWavelength) == kKindNames.size(), "one row for each kind drawn");
 
 QString term(const QString &name, double value, const QString &unit) {
     QString out = name + QStringLiteral(" = ") + readoutNumber(value);
