@@ -253,7 +253,7 @@ void ReadingTest::readoutAfterGraphFile() {
     file.write("5700 3 " + QByteArray::number(code) + "\r\n1 1E14 1E-9\r\n2 2E14 2E-9\r\n3 3E14 15E-10\r\n");
     file.close();
     auto f = newForm();
-    typeInto(*f, "Text12", QStringLiteral("rd"));
+    QVERIFY(typeInto(*f, "Text12", QStringLiteral("rd")));
     const QStringList messages = clickAndCatch(*f, "Command6");
     QFile::remove(path);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u"; ")));
@@ -276,17 +276,17 @@ void ReadingTest::readoutClearedBackToPlotUnits() {
     LocaleScope comma(commaLocale());
     auto f = newForm();
     const QString plotUnits = QStringLiteral("x = 2 см  y = 5 см");
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     QVERIFY(readoutAt(*f, f->Picture1, {2, 5}).startsWith(plotUnits + u' '));
-    click(*f, "Command5"); // "Очистить график"
+    QVERIFY(click(*f, "Command5")); // "Очистить график"
     QCOMPARE(readoutAt(*f, f->Picture1, {2, 5}), plotUnits);
-    click(*f, "Command7");
+    QVERIFY(click(*f, "Command7"));
     QVERIFY(readoutAt(*f, f->Picture1, {2, 5}).contains(QStringLiteral("P(v) = ")));
-    click(*f, "Command2"); // the plan run clears the plot too
+    QVERIFY(click(*f, "Command2")); // the plan run clears the plot too
     QCOMPARE(readoutAt(*f, f->Picture1, {2, 5}), plotUnits);
     // A command that fails draws no curve of its own: the readout keeps the last one's scales.
-    click(*f, "Command1");
-    typeInto(*f, "Text44", QStringLiteral("0"));
+    QVERIFY(click(*f, "Command1"));
+    QVERIFY(typeInto(*f, "Text44", QStringLiteral("0")));
     QCOMPARE(clickAndCatch(*f, "Command7"), QStringList{QStringLiteral("Введите правильно данные")});
     QVERIFY(readoutAt(*f, f->Picture1, {2, 5}).contains(QStringLiteral("r(v) = ")));
 }
@@ -308,7 +308,7 @@ void ReadingTest::readoutOverCriterionPlot() {
                           {"Option10", "k3", "", 4.8e-11},
                           {"Option11", "k4", "K", 5700}};
     for (const Case &c : cases) {
-        click(*f, c.option);
+        QVERIFY(click(*f, c.option));
         // x = 3 is the coded level +0.5, x = 0 is -1; the middle line x = 2 is the zero level.
         for (const auto &[x, coded] : {std::pair{3.0, 0.5}, std::pair{0.0, -1.0}, std::pair{2.0, 0.0}}) {
             const QString text = readoutAt(*f, f->Picture2, {x, 1.25});
@@ -347,7 +347,7 @@ void ReadingTest::readoutThroughRealMouseMoves() {
     auto f = newForm();
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     const QPoint inside =
         f->Picture1->contentsRect().topLeft() + f->Picture1->toPixel(3.353, 11.02).toPoint();
     QTest::mouseMove(f->Picture1, inside);
@@ -365,7 +365,7 @@ void ReadingTest::axisLabelsFollowTheGrid_data() {
 void ReadingTest::axisLabelsFollowTheGrid() {
     QFETCH(int, value);
     auto f = newForm();
-    click(*f, "Command1"); // records itself, so VScroll1 draws the grid again
+    QVERIFY(click(*f, "Command1")); // records itself, so VScroll1 draws the grid again
     PlotRecorder rec(f->Picture1);
     f->VScroll1->setValue(value == 120 ? 119 : value);
     if (value == 120) f->VScroll1->setValue(120); // back at the start-up offset
@@ -436,11 +436,11 @@ void ReadingTest::axisLabelsStayWhileNothingIsRedrawn() {
     f->VScroll1->setValue(60); // nothing recorded: the grid stays, and so do its numbers
     QCOMPARE(top->text(), QStringLiteral("11"));
     QCOMPARE(top->geometry(), startUp);
-    click(*f, "Command5"); // the grid at the new offset: y 6..18
+    QVERIFY(click(*f, "Command5")); // the grid at the new offset: y 6..18
     QCOMPARE(top->text(), QStringLiteral("17"));
     QVERIFY(top->geometry() != startUp);
     f->VScroll1->setValue(120);
-    click(*f, "Command5");
+    QVERIFY(click(*f, "Command5"));
     QCOMPARE(top->text(), QStringLiteral("11"));
     QCOMPARE(top->geometry(), startUp);
 }
@@ -466,7 +466,7 @@ void ReadingTest::axisLabelsGoThroughOnePlacer() {
     placed.clear();
     for (Form1 *f : {zoomed.get(), plain.get()}) {
         f->VScroll1->setValue(37);
-        click(*f, "Command5");
+        QVERIFY(click(*f, "Command5"));
     }
     check();
 }

@@ -125,11 +125,6 @@ QString criterionReadoutText(const Form1 &f, QPointF at) {
            term(QStringLiteral("Y"), at.y() * double(f.errorScale), f.readouts.criterionUnit);
 }
 
-void startPlanReadout(Form1 &f) {
-    f.readouts.main = {};
-    f.readouts.criterionUnit = f.Option4->isChecked() ? QStringLiteral("%") : QString();
-}
-
 void installReadout(Form1 &f) {
     auto *tracker = new ReadoutTracker(f);
     for (PlotSurface *surface : {f.Picture1, f.Picture2}) {
