@@ -1,7 +1,10 @@
 #include "app/form1.h"
 
 #include "about/form2.h"
+#include "app/axis_labels.h"
+#include "app/captions.h"
 #include "app/program_icon.h"
+#include "app/readout.h"
 #include "bohr/bohr.h"
 #include "core/number_text.h"
 #include "distributions/analog.h"
@@ -12,6 +15,7 @@
 #include "doe/criterion_plot.h"
 #include "doe/run_plan.h"
 #include "plot/grids.h"
+#include "ui/tooltips.h"
 #include "ui/trap.h"
 
 #include <QCheckBox>
@@ -33,6 +37,10 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     buildLayout();
     startUp();
     connectCommands();
+    installReadout(*this);
+    axisLabels = new AxisLabels(*centralWidget(), *Picture1);
+    connectCaptions(*this);
+    applyTooltips(*this);
 }
 
 Form1::~Form1() = default;
@@ -110,6 +118,7 @@ namespace {
 void clearMainPlot(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.Picture1->clear();
+        f.readouts.main = {};
         drawMainGrid(*f.Picture1, f.mainOffsetY);
     });
 }

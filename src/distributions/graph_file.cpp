@@ -75,5 +75,7 @@ void loadGraphCommand(MainWindow &f) {
             const auto [x0, y0] = plotted(i - 1);
             f.Picture1->drawLine(x0, y0, x, y, kGraphRed);
         }
+        f.readouts.main = readoutScale(
+            f.Option8->isChecked() ? ReadoutKind::graphFrequency : ReadoutKind::graphWavelength, scale, f.Mr);
     });
 }

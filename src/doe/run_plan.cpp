@@ -55,6 +55,7 @@ void runPlan(MainWindow &f) {
 
     const bool laidOut = runTrapped(&f, kInputError, [&] {
         f.Picture1->clear();
+        startPlanReadout(f);
         drawMainGrid(*f.Picture1, f.mainOffsetY);
         f.lastPlot = kPlanPlot;
         f.fileNo = f.Text12->text();

@@ -8,6 +8,7 @@
 #include "core/numeric.h"
 #include "core/phys_const.h"
 #include "core/planck.h"
+#include "ui/readout_scale.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -68,6 +69,8 @@ class MainWindow : public QMainWindow {
     DoeState doe;           // tables and scratch of the plan run
 
     QPointer<QWidget> form2; // the About window while it is open
+
+    ReadoutState readouts; // what the last curve command drew, for the readout under the mouse
 
     // --- Plots and scroll bars ----------------------------------------------------------------
 
@@ -144,4 +147,9 @@ class MainWindow : public QMainWindow {
     QLineEdit *Text5 = nullptr;  // "m0, кг": mass of one gas molecule, kg
     QLineEdit *Text16 = nullptr; // "msr=" … " * vmax": mean of the normal curve, × vMax
     QLineEdit *Text6 = nullptr;  // "sigma = msr /": σ of the normal curve as a divisor of the mean
+
+    // --- The status line ----------------------------------------------------------------------
+
+    // The point under the mouse on either plot, in plot units and in the last command's quantities.
+    QLabel *Readout = nullptr;
 };
