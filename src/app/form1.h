@@ -59,9 +59,15 @@ class Form1 : public QMainWindow {
     float errorScale = 0;
     DoeState doe;
 
-    // The About window while it is open.
+    // The About window and the response-surface analysis while they are open.
     QPointer<QWidget> form2;
+    QPointer<QWidget> responseWindow;
 
+  signals:
+    // The end of a plan run that got through to the criterion plot, also one run by VScroll1.
+    void planRun();
+
+  public:
     // Plot surfaces and scroll bars.
     PlotSurface *Picture1 = nullptr, *Picture2 = nullptr;
     QScrollBar *VScroll1 = nullptr, *VScroll2 = nullptr, *HScroll1 = nullptr;

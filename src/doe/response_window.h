@@ -1,0 +1,58 @@
+// "Анализ поверхности отклика": the fit quality, canonical form, stationary point and ridge path
+// of the last plan run, and a step of the zero levels toward the optimum.
+#pragma once
+
+#include "core/response_surface.h"
+
+#include <QFont>
+#include <QWidget>
+
+class Form1;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+inline const QString kResponseWindowTitle = QStringLiteral("Анализ поверхности отклика");
+
+// The plan run as the main window holds it after runPlan.
+rsm::PlanRunData planRunData(const Form1 &f);
+
+class ResponseWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // A window of its own over the main window, destroyed when closed; it follows every plan run.
+    explicit ResponseWindow(Form1 &f);
+
+    // Scales the window's font by s from the main window's font at s = 1.
+    void setZoom(double s);
+
+    // Takes the last plan run of the main window and shows its analysis.
+    void takePlanRun();
+
+    const rsm::PlanRunData &run() const { return run_; }
+    rsm::HeldFactors held() const;
+
+    QLabel *helpLabel = nullptr;
+    QTableWidget *qualityTable = nullptr;
+    QTableWidget *matrixTable = nullptr;
+    QTableWidget *eigenTable = nullptr;
+    QTableWidget *stationaryTable = nullptr;
+    QLabel *natureLabel = nullptr;
+    QTableWidget *pathTable = nullptr;
+    QCheckBox *holdBox[rsm::kFactors] = {};
+    QLabel *suggestionLabel = nullptr;
+    QPushButton *transferButton = nullptr;
+
+  private:
+    void showAnalysis();
+    void transferZeroLevels();
+    void fitTables();
+
+    Form1 &form_;
+    rsm::PlanRunData run_;
+    QFont baseFont_;
+};
+
+// F2 and the criterion plot's menu: the window, or the criterion plot's message before any run.
+void showResponseWindow(Form1 &f);
