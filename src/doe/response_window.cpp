@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -73,7 +75,7 @@ void setCell(QTableWidget *t, int row, int column, const QString &text) {
 QGroupBox *group(const QString &title, QWidget *content, QWidget *below = nullptr) {
     auto *box = new QGroupBox(title);
     auto *layout = new QVBoxLayout(box);
-    layout->addWidget(content);
+    layout->addWidget(content, 0, Qt::AlignLeft);
     if (below) layout->addWidget(below);
     layout->addStretch(1);
     return box;
@@ -193,7 +195,13 @@ ResponseWindow::ResponseWindow(Form1 &f) : QWidget(&f, Qt::Window), form_(f), ba
     connect(&f, &Form1::planRun, this, &ResponseWindow::takePlanRun);
     setZoom(1);
     takePlanRun();
-    resize(sizeHint().boundedTo(QSize(1100, 900)).expandedTo(QSize(760, 640)));
+    // Everything in view at first where the screen allows it. The layouts of a window not yet
+    // shown still hold the hints from before the tables were filled.
+    for (QLayout *l : findChildren<QLayout *>())
+        l->invalidate();
+    QSize size = content->sizeHint() + QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
+    if (const QScreen *s = f.screen()) size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 void ResponseWindow::setZoom(double s) {
@@ -328,16 +336,14 @@ void ResponseWindow::fitTables() {
         if (!t) continue;
         t->resizeColumnsToContents();
         t->resizeRowsToContents();
-        t->horizontalHeader()->setStretchLastSection(true);
         const int frame = 2 * t->frameWidth();
         int height = t->horizontalHeader()->sizeHint().height() + frame;
         for (int r = 0; r < t->rowCount(); ++r)
             height += t->rowHeight(r);
-        int width = (t->verticalHeader()->isVisible() ? t->verticalHeader()->sizeHint().width() : 0) + frame;
+        int width = (t->verticalHeader()->isHidden() ? 0 : t->verticalHeader()->sizeHint().width()) + frame;
         for (int col = 0; col < t->columnCount(); ++col)
             width += t->columnWidth(col);
-        t->setFixedHeight(height);
-        t->setMinimumWidth(width);
+        t->setFixedSize(width, height);
     }
 }
 
