@@ -290,6 +290,13 @@ void ResponseWindowTest::zoomScalesTheFont() {
     QVERIFY(w->pathTable->height() > height * 3 / 2);
     w->setZoom(1);
     QCOMPARE(QFontInfo(w->pathTable->font()).pixelSize(), base);
+
+    // A zoom of the main window's own font carries over.
+    QFont large = f->font();
+    large.setPixelSize(3 * large.pixelSize());
+    f->setFont(large);
+    QCOMPARE(QFontInfo(w->pathTable->font()).pixelSize(), 3 * base);
+    QVERIFY(w->pathTable->height() > height * 2);
 }
 
 QTEST_MAIN(ResponseWindowTest)

@@ -6,6 +6,7 @@
 #include "doe/criterion_plot.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -193,6 +194,7 @@ ResponseWindow::ResponseWindow(Form1 &f) : QWidget(&f, Qt::Window), form_(f), ba
     outer->addWidget(scroll);
 
     connect(&f, &Form1::planRun, this, &ResponseWindow::takePlanRun);
+    f.installEventFilter(this);
     setZoom(1);
     takePlanRun();
     // Everything in view at first where the screen allows it. The layouts of a window not yet
@@ -204,7 +206,16 @@ ResponseWindow::ResponseWindow(Form1 &f) : QWidget(&f, Qt::Window), form_(f), ba
     resize(size);
 }
 
+bool ResponseWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == &form_ && event->type() == QEvent::FontChange) {
+        baseFont_ = form_.font();
+        setZoom(zoom_);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ResponseWindow::setZoom(double s) {
+    zoom_ = s;
     QFont font = baseFont_;
     if (baseFont_.pixelSize() > 0)
         font.setPixelSize(std::max(1, int(std::lround(baseFont_.pixelSize() * s))));

@@ -24,7 +24,8 @@ class ResponseWindow : public QWidget {
     // A window of its own over the main window, destroyed when closed; it follows every plan run.
     explicit ResponseWindow(Form1 &f);
 
-    // Scales the window's font by s from the main window's font at s = 1.
+    // Scales the window's font by s from the main window's font. The window also follows every
+    // change of the main window's font, so a zoom that sets that font needs no call here.
     void setZoom(double s);
 
     // Takes the last plan run of the main window and shows its analysis.
@@ -44,6 +45,9 @@ class ResponseWindow : public QWidget {
     QLabel *suggestionLabel = nullptr;
     QPushButton *transferButton = nullptr;
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     void showAnalysis();
     void transferZeroLevels();
@@ -52,6 +56,7 @@ class ResponseWindow : public QWidget {
     Form1 &form_;
     rsm::PlanRunData run_;
     QFont baseFont_;
+    double zoom_ = 1;
 };
 
 // F2 and the criterion plot's menu: the window, or the criterion plot's message before any run.
