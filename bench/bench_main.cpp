@@ -1,7 +1,7 @@
 // Each command driven through the real window offscreen, beside its bare arithmetic.
-#include "app/data_file.h"
 #include "app/form1.h"
 #include "bare.h"
+#include "core/data_file.h"
 
 #include <QAbstractButton>
 #include <QApplication>

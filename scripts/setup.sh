@@ -27,8 +27,12 @@ install_missing() {
 configure_and_build() {
     local dir=${1:-$build}
     shift || true
+    # VORNIK5_WERROR=ON in the environment (CI) makes every warning an error.
+    local options=("$@" "-DVORNIK5_WERROR=${VORNIK5_WERROR:-OFF}")
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+        cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+    else
+        cmake -B "$dir" "${options[@]}" >/dev/null
     fi
     cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1 || { cat "$dir/build.log"; exit 1; }
 }

@@ -209,7 +209,7 @@ void InstallTest::planExampleRuns() {
     auto f = newForm();
     QVERIFY(f->Option15->isChecked());
     f->Text12->setText(kFileNo);
-    click(*f, "Option2");
+    QVERIFY(click(*f, "Option2"));
     PlotRecorder recorder(f->Picture1);
     QCOMPARE(clickAndCatch(*f, "Command2"), QStringList());
     const QVector<double> fromFile = responseColumn(recorder);
@@ -221,8 +221,8 @@ void InstallTest::planExampleRuns() {
     }
 
     recorder.reset();
-    click(*f, "Option4");
-    if (!f->Check2->isChecked()) click(*f, "Check2");
+    QVERIFY(click(*f, "Option4"));
+    if (!f->Check2->isChecked()) QVERIFY(click(*f, "Check2"));
     QCOMPARE(clickAndCatch(*f, "Command2"), QStringList());
     const QVector<double> computed = responseColumn(recorder);
     QCOMPARE(computed.size(), 24);

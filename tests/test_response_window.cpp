@@ -1,6 +1,6 @@
 // The window "Анализ поверхности отклика" over the real main window: opening, its tables against
 // the analysis, following the plan runs, and a tuning step with the Planck-like criterion.
-#include "app/number_text.h"
+#include "core/number_text.h"
 #include "doe/response_window.h"
 #include "test_support.h"
 
@@ -37,18 +37,18 @@ ResponseWindow *window(Form1 &f) {
 }
 
 // The Planck-like criterion with the given intervals in percent, at the start-up zero levels.
-void planckLikeSetup(Form1 &f) {
+[[nodiscard]] bool planckLikeSetup(Form1 &f) {
     f.Option4->setChecked(true);
-    typeInto(f, "Text45", QStringLiteral("1"));
-    typeInto(f, "Text46", QStringLiteral("0,1"));
-    typeInto(f, "Text47", QStringLiteral("1"));
-    typeInto(f, "Text48", QStringLiteral("1"));
+    return typeInto(f, "Text45", QStringLiteral("1")) && typeInto(f, "Text46", QStringLiteral("0,1")) &&
+           typeInto(f, "Text47", QStringLiteral("1")) && typeInto(f, "Text48", QStringLiteral("1"));
 }
 
-void runPlanQuietly(Form1 &f) {
+// A plan run that shows no message.
+[[nodiscard]] bool runPlanQuietly(Form1 &f) {
     MessageCatcher catcher;
-    click(f, "Command2");
-    QCOMPARE(catcher.texts(), QStringList());
+    if (!click(f, "Command2")) return false;
+    if (!catcher.texts().isEmpty()) qWarning("%s", qPrintable(catcher.texts().join(u'|')));
+    return catcher.texts().isEmpty();
 }
 
 // The percent error of the zero-level integral that the run leaves in Text8 against Text7.
@@ -110,8 +110,8 @@ void ResponseWindowTest::beforeAnyRun() {
 
 void ResponseWindowTest::tablesShowTheAnalysis() {
     auto f = newForm();
-    planckLikeSetup(*f);
-    runPlanQuietly(*f);
+    QVERIFY(planckLikeSetup(*f));
+    QVERIFY(runPlanQuietly(*f));
     menuEntry(*f)->trigger();
     ResponseWindow *w = window(*f);
     QVERIFY(w);
@@ -119,7 +119,7 @@ void ResponseWindowTest::tablesShowTheAnalysis() {
     QCOMPARE(w->windowTitle(), QStringLiteral("Анализ поверхности отклика"));
 
     // The analysis works on the run as the main window holds it.
-    const rsm::PlanRunData run = planRunData(*f);
+    const rsm::PlanRunData run = rsm::planRunData(f->doe, f->b);
     QCOMPARE(int(run.coded.size()), 24);
     QCOMPARE(run.starArm, 1.0);
     double rss = 0;
@@ -180,7 +180,7 @@ void ResponseWindowTest::tablesShowTheAnalysis() {
 
 void ResponseWindowTest::followsEveryPlanRun() {
     auto f = newForm();
-    runPlanQuietly(*f); // Y(u) = u, the D-optimal plan
+    QVERIFY(runPlanQuietly(*f)); // Y(u) = u, the D-optimal plan
     pressF2(*f);
     ResponseWindow *w = window(*f);
     QVERIFY(w);
@@ -189,7 +189,7 @@ void ResponseWindowTest::followsEveryPlanRun() {
 
     // The uniform-rotatable plan repeats its centre run seven times.
     f->Option14->setChecked(true);
-    runPlanQuietly(*f);
+    QVERIFY(runPlanQuietly(*f));
     QCOMPARE(w->run().response.size(), size_t(31));
     QCOMPARE(w->run().starArm, 2.0);
     const rsm::FitQuality q = rsm::fitQuality(w->run());
@@ -208,7 +208,7 @@ void ResponseWindowTest::followsEveryPlanRun() {
     QVERIFY(w->run().response[0] > 1e7); // the test formula, no longer the run number
 
     // A run that stops with a message is not followed.
-    typeInto(*f, "Text41", QStringLiteral("x"));
+    QVERIFY(typeInto(*f, "Text41", QStringLiteral("x")));
     QStringList messages = clickAndCatch(*f, "Command2");
     QCOMPARE(messages, QStringList{QStringLiteral("Введите правильно данные")});
     QCOMPARE(runs.size(), 1);
@@ -216,8 +216,8 @@ void ResponseWindowTest::followsEveryPlanRun() {
 
 void ResponseWindowTest::tuningStepWithPlanckLikeCriterion() {
     auto f = newForm();
-    planckLikeSetup(*f);
-    runPlanQuietly(*f);
+    QVERIFY(planckLikeSetup(*f));
+    QVERIFY(runPlanQuietly(*f));
     const double first = centreCriterion(*f);
     QVERIFY2(std::abs(first - 7.75) < 0.01, qPrintable(QString::number(first)));
 
@@ -250,7 +250,7 @@ void ResponseWindowTest::tuningStepWithPlanckLikeCriterion() {
     }
     QCOMPARE(f->Text8->text(), before[QStringLiteral("Text8")]); // nothing was run
 
-    runPlanQuietly(*f);
+    QVERIFY(runPlanQuietly(*f));
     const double second = centreCriterion(*f);
     qInfo("criterion at the centre: %.4f %% at start-up, %.4f %% after one step (%s)", first, second,
           s.source == rsm::SuggestionSource::stationaryPoint ? "stationary point" : "path at R = 1");
@@ -260,7 +260,7 @@ void ResponseWindowTest::tuningStepWithPlanckLikeCriterion() {
 
 void ResponseWindowTest::everyControlExplainsItself() {
     auto f = newForm();
-    runPlanQuietly(*f);
+    QVERIFY(runPlanQuietly(*f));
     pressF2(*f);
     ResponseWindow *w = window(*f);
     QVERIFY(w);
@@ -279,7 +279,7 @@ void ResponseWindowTest::everyControlExplainsItself() {
 
 void ResponseWindowTest::zoomScalesTheFont() {
     auto f = newForm();
-    runPlanQuietly(*f);
+    QVERIFY(runPlanQuietly(*f));
     pressF2(*f);
     ResponseWindow *w = window(*f);
     QVERIFY(w);

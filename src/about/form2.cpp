@@ -1,7 +1,7 @@
 #include "about/form2.h"
 
 #include "about/help_text.h"
-#include "app/form1.h"
+#include "ui/main_window.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,7 +39,7 @@ Form2::Form2() {
     Text1->verticalScrollBar()->setValue(0);
 }
 
-void showAbout(Form1 &f) {
+void showAbout(MainWindow &f) {
     if (!f.form2) {
         auto *about = new Form2;
         about->setFont(f.font());

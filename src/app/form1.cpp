@@ -1,10 +1,9 @@
 #include "app/form1.h"
 
 #include "about/form2.h"
-#include "app/number_text.h"
 #include "app/program_icon.h"
-#include "app/trap.h"
 #include "bohr/bohr.h"
+#include "core/number_text.h"
 #include "distributions/analog.h"
 #include "distributions/curves.h"
 #include "distributions/graph_file.h"
@@ -14,6 +13,7 @@
 #include "doe/response_window.h"
 #include "doe/run_plan.h"
 #include "plot/grids.h"
+#include "ui/trap.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,7 +23,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 
-Form1::Form1(QWidget *parent) : QMainWindow(parent) {
+Form1::Form1(QWidget *parent) : MainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vornik5"));
     setWindowIcon(programIcon());
@@ -58,8 +58,8 @@ void Form1::startUp() {
     phys.sigmaSB = 5.67e-8;
     m0 = 1.67e-27;
 
-    drawMainGrid(*this);
-    drawSmallGrid(*this);
+    drawMainGrid(*Picture1, mainOffsetY);
+    drawSmallGrid(*Picture2, smallOffsetY);
 
     Text1->setText(formatInt(20000));
     Text2->setText(formatInt(1));
@@ -107,16 +107,16 @@ void Form1::redrawLastPlot() {
 }
 
 namespace {
-void clearMainPlot(Form1 &f) {
+void clearMainPlot(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.Picture1->clear();
-        drawMainGrid(f);
+        drawMainGrid(*f.Picture1, f.mainOffsetY);
     });
 }
 } // namespace
 
 void Form1::connectCommands() {
-    auto on = [this](QPushButton *button, void (*command)(Form1 &)) {
+    auto on = [this](QPushButton *button, void (*command)(MainWindow &)) {
         connect(button, &QPushButton::clicked, this, [this, command] { command(*this); });
     };
     on(Command1, planckCommand);

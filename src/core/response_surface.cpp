@@ -157,6 +157,27 @@ QString natureName(SurfaceNature nature) {
     return QStringLiteral("все факторы фиксированы");
 }
 
+PlanRunData planRunData(const DoeState &d, const ::Coefficients &b) {
+    PlanRunData run;
+    const int n = d.plan.runCount.value();
+    for (int u = 1; u <= n; ++u) {
+        Vec4 x{};
+        for (int i = 0; i < kFactors; ++i)
+            x[i] = d.designMatrix[i + 1][u].value();
+        run.coded.push_back(x);
+        run.response.push_back(d.response[u].value());
+        run.predicted.push_back(d.predictedY[u].value());
+    }
+    for (int j = 0; j < kTerms; ++j)
+        run.b[j] = b[j].value();
+    for (int i = 0; i < kFactors; ++i) {
+        run.zero[i] = d.kZero[i + 1].value();
+        run.interval[i] = d.kInterval[i + 1].value();
+    }
+    run.starArm = d.plan.starArm.value();
+    return run;
+}
+
 double predict(const Coefficients &b, const Vec4 &x) {
     double y = b[0];
     for (int i = 0; i < kFactors; ++i)

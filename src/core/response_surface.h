@@ -3,6 +3,8 @@
 // data in, plain data out; no window and no state.
 #pragma once
 
+#include "core/doe_state.h"
+
 #include <QString>
 
 #include <array>
@@ -87,6 +89,10 @@ struct Suggestion {
     Vec4 coded{};
     Vec4 natural{};
 };
+
+// The plan run as the program leaves it: the design matrix's x1..x4, the responses and the
+// predictions of runs 1..N, b0..b14, the zero levels and absolute intervals, the star arm.
+PlanRunData planRunData(const DoeState &d, const ::Coefficients &b);
 
 double predict(const Coefficients &b, const Vec4 &x);
 Vec4 toNatural(const PlanRunData &run, const Vec4 &coded);

@@ -1,9 +1,10 @@
 #include "distributions/graph_file.h"
 
-#include "app/data_file.h"
-#include "app/form1.h"
-#include "app/number_text.h"
-#include "app/trap.h"
+#include "core/data_file.h"
+#include "core/number_text.h"
+#include "plot/plot_surface.h"
+#include "ui/main_window.h"
+#include "ui/trap.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ constexpr float kCircleRadius = 0.1f;
 using Points = CheckedArray<Real, 0, 55>;
 } // namespace
 
-void loadGraphCommand(Form1 &f) {
+void loadGraphCommand(MainWindow &f) {
     Points xs, ys;
     Real yMax = 0;
     Int32 n = 0, code = 0;

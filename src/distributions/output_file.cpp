@@ -1,7 +1,7 @@
 #include "distributions/output_file.h"
 
-#include "app/data_file.h"
-#include "app/numeric.h"
+#include "core/data_file.h"
+#include "core/numeric.h"
 
 #include <QFile>
 

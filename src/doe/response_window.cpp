@@ -1,9 +1,9 @@
 #include "doe/response_window.h"
 
-#include "app/form1.h"
-#include "app/number_text.h"
-#include "app/trap.h"
+#include "core/number_text.h"
 #include "doe/criterion_plot.h"
+#include "ui/main_window.h"
+#include "ui/trap.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -91,29 +91,7 @@ QStringList factorNames(const char *prefix) {
 
 } // namespace
 
-rsm::PlanRunData planRunData(const Form1 &f) {
-    const DoeState &d = f.doe;
-    rsm::PlanRunData run;
-    const int n = d.plan.runCount.value();
-    for (int u = 1; u <= n; ++u) {
-        rsm::Vec4 x{};
-        for (int i = 0; i < rsm::kFactors; ++i)
-            x[i] = d.designMatrix[i + 1][u].value();
-        run.coded.push_back(x);
-        run.response.push_back(d.response[u].value());
-        run.predicted.push_back(d.predictedY[u].value());
-    }
-    for (int j = 0; j < rsm::kTerms; ++j)
-        run.b[j] = f.b[j].value();
-    for (int i = 0; i < rsm::kFactors; ++i) {
-        run.zero[i] = d.kZero[i + 1].value();
-        run.interval[i] = d.kInterval[i + 1].value();
-    }
-    run.starArm = d.plan.starArm.value();
-    return run;
-}
-
-ResponseWindow::ResponseWindow(Form1 &f) : QWidget(&f, Qt::Window), form_(f), baseFont_(f.font()) {
+ResponseWindow::ResponseWindow(MainWindow &f) : QWidget(&f, Qt::Window), form_(f), baseFont_(f.font()) {
     setObjectName(QStringLiteral("ResponseWindow"));
     setWindowTitle(kResponseWindowTitle);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -193,7 +171,7 @@ ResponseWindow::ResponseWindow(Form1 &f) : QWidget(&f, Qt::Window), form_(f), ba
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
-    connect(&f, &Form1::planRun, this, &ResponseWindow::takePlanRun);
+    connect(&f, &MainWindow::planRun, this, &ResponseWindow::takePlanRun);
     f.installEventFilter(this);
     setZoom(1);
     takePlanRun();
@@ -233,7 +211,7 @@ rsm::HeldFactors ResponseWindow::held() const {
 }
 
 void ResponseWindow::takePlanRun() {
-    run_ = planRunData(form_);
+    run_ = rsm::planRunData(form_.doe, form_.b);
     showAnalysis();
 }
 
@@ -358,7 +336,7 @@ void ResponseWindow::fitTables() {
     }
 }
 
-void showResponseWindow(Form1 &f) {
+void showResponseWindow(MainWindow &f) {
     if (f.criterionSpan == Real(0)) {
         showError(&f, kNoRegression);
         return;

@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QWidget>
 
-class Form1;
+class MainWindow;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -15,14 +15,11 @@ class QTableWidget;
 
 inline const QString kResponseWindowTitle = QStringLiteral("Анализ поверхности отклика");
 
-// The plan run as the main window holds it after runPlan.
-rsm::PlanRunData planRunData(const Form1 &f);
-
 class ResponseWindow : public QWidget {
     Q_OBJECT
   public:
     // A window of its own over the main window, destroyed when closed; it follows every plan run.
-    explicit ResponseWindow(Form1 &f);
+    explicit ResponseWindow(MainWindow &f);
 
     // Scales the window's font by s from the main window's font. The window also follows every
     // change of the main window's font, so a zoom that sets that font needs no call here.
@@ -53,11 +50,11 @@ class ResponseWindow : public QWidget {
     void transferZeroLevels();
     void fitTables();
 
-    Form1 &form_;
+    MainWindow &form_;
     rsm::PlanRunData run_;
     QFont baseFont_;
     double zoom_ = 1;
 };
 
 // F2 and the criterion plot's menu: the window, or the criterion plot's message before any run.
-void showResponseWindow(Form1 &f);
+void showResponseWindow(MainWindow &f);

@@ -1,7 +1,7 @@
 #include "plot/picture_menu.h"
 
-#include "app/trap.h"
 #include "plot/plot_surface.h"
+#include "ui/trap.h"
 
 #include <QAction>
 #include <QClipboard>
