@@ -13,16 +13,19 @@
 #include "distributions/planck.h"
 #include "distributions/products.h"
 #include "doe/criterion_plot.h"
+#include "doe/response_window.h"
 #include "doe/run_plan.h"
 #include "plot/grids.h"
 #include "ui/tooltips.h"
 #include "ui/trap.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 Form1::Form1(QWidget *parent) : MainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
@@ -152,4 +155,17 @@ void Form1::connectCommands() {
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { errorScaleChanged(*this); });
     for (QRadioButton *factor : {Option5, Option6, Option10, Option11})
         connect(factor, &QRadioButton::clicked, this, [this] { factorChosen(*this); });
+
+    // The response-surface analysis: F2 and the criterion plot's context menu.
+    auto *analysis = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(analysis, &QShortcut::activated, this, [this] { showResponseWindow(*this); });
+    auto *separator = new QAction(Picture2);
+    separator->setSeparator(true);
+    auto *analysisAction = new QAction(kResponseWindowTitle + QStringLiteral("…"), Picture2);
+    analysisAction->setObjectName(QStringLiteral("responseAnalysis"));
+    analysisAction->setShortcut(QKeySequence(Qt::Key_F2));
+    analysisAction->setShortcutContext(Qt::WidgetShortcut); // F2 itself is the window's shortcut
+    connect(analysisAction, &QAction::triggered, this, [this] { showResponseWindow(*this); });
+    Picture2->addAction(separator);
+    Picture2->addAction(analysisAction);
 }

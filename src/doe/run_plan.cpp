@@ -89,6 +89,7 @@ void runPlan(MainWindow &f) {
     const bool fromFile = f.Option2->isChecked();
     if (fromFile && !runTrapped(&f, kFileReadError, [&] { openPlanFile(f); })) return;
 
+    bool complete = false; // a failed file read ends the body early without a trap of its own
     runTrapped(&f, kProcessingError, [&] {
         ClosePlanFileOnFailure closeOnFailure(d.planFile);
         DataItemReader reader(d.planFile);
@@ -133,5 +134,7 @@ void runPlan(MainWindow &f) {
 
         setErrorScale(f);
         plotCriterion(f);
+        complete = true;
     });
+    if (complete) emit f.planRun();
 }

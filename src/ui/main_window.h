@@ -34,9 +34,15 @@ enum LastPlot : int16_t {
 };
 
 class MainWindow : public QMainWindow {
+    Q_OBJECT
   public:
     using QMainWindow::QMainWindow;
 
+  signals:
+    // The end of a plan run that got through to the criterion plot, also one run by VScroll1.
+    void planRun();
+
+  public:
     // --- State kept for the whole run ---------------------------------------------------------
 
     PhysConst phys{};           // the physical constants, set once at start-up
@@ -68,7 +74,8 @@ class MainWindow : public QMainWindow {
     float errorScale = 0;   // criterion units per plot unit of Picture2 ("%/см")
     DoeState doe;           // tables and scratch of the plan run
 
-    QPointer<QWidget> form2; // the About window while it is open
+    QPointer<QWidget> form2;          // the About window while it is open
+    QPointer<QWidget> responseWindow; // "Анализ поверхности отклика" while it is open
 
     ReadoutState readouts; // what the last curve command drew, for the readout under the mouse
 
