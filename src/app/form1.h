@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class LayoutZoom;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -58,6 +59,9 @@ class Form1 : public QMainWindow {
     Real criterionSpan = 0;
     float errorScale = 0;
     DoeState doe;
+
+    // Zooms the whole layout with the window; controls moved later move through its setBaseGeometry.
+    LayoutZoom *zoom = nullptr;
 
     // The About window while it is open.
     QPointer<QWidget> form2;

@@ -1,6 +1,8 @@
 // The fixed layout of the main window. Positions and sizes are in 1/1440 inch, 15 to a pixel.
 #include "app/form1.h"
 
+#include "app/zoom.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -237,4 +239,6 @@ void Form1::buildLayout() {
     Text12 = ui.text("Text12", 9840, 7920, 375, 285);
     Command14 = ui.button("Command14", 10320, 7920, 615, 305, QStringLiteral("About"));
     Command16 = ui.button("Command16", 11040, 7920, 735, 305, QStringLiteral("Выход"));
+
+    zoom = new LayoutZoom(root);
 }
