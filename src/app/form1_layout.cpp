@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -105,6 +106,8 @@ void Form1::buildLayout() {
     root->setObjectName(QStringLiteral("clientArea"));
     root->setMinimumSize(px(11920), px(8225));
     setCentralWidget(root);
+    // The layout's extent must not force the window larger: a smaller one shows it cut.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     Builder ui(root);
 
     // Plot surfaces and scroll bars.

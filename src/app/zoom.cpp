@@ -16,7 +16,8 @@ LayoutZoom::LayoutZoom(QWidget *root, QSize extent) : QObject(root), root_(root)
 
 double LayoutZoom::factorFor(QSize client, QSize extent) {
     if (extent.isEmpty()) return 1;
-    const double fit = std::min(double(client.width()) / extent.width(), double(client.height()) / extent.height());
+    const double fit =
+        std::min(double(client.width()) / extent.width(), double(client.height()) / extent.height());
     // Multiples of 1/8 keep the fonts' sizes and the pixel grid of the plots steady.
     return std::max(1.0, std::floor(fit * 8 + 1e-9) / 8);
 }

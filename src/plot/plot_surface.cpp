@@ -168,7 +168,8 @@ void PlotSurface::segment(int x0, int y0, int x1, int y1, QRgb rgb, Dirty &box) 
     };
     int px = pixelAt(ends[0], 0), py = pixelAt(ends[1], 1);
     const int qx = pixelAt(ends[2], 0), qy = pixelAt(ends[3], 1);
-    box.add(std::min(px, qx) - pen_, std::min(py, qy) - pen_, std::max(px, qx) + pen_, std::max(py, qy) + pen_);
+    box.add(std::min(px, qx) - pen_, std::min(py, qy) - pen_, std::max(px, qx) + pen_,
+            std::max(py, qy) + pen_);
     QRgb *bits = pixels();
     // Bresenham, end pixel included.
     const int dx = std::abs(qx - px), dy = -std::abs(qy - py);
@@ -309,8 +310,7 @@ const QStaticText &PlotSurface::layOut(const QString &text) {
 void PlotSurface::replayInto(const PlotRecord &record) {
     image_.fill(backgroundColour());
     if (!record.base.isNull()) {
-        QPainter painter(&image_);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainter painter(&image_); // pixels enlarged as they are: their colours stay exact
         painter.drawImage(QRect(QPoint(0, 0), image_.size()), record.base);
     }
     curve_.on = false;
@@ -429,8 +429,11 @@ void PlotSurface::replay(QPainter &painter, QSizeF target) const {
     // One pixel of the layout's own size, in the target's units.
     const double unit = baseSize_.width() > 0 ? target.width() / baseSize_.width() : 1.0;
     double left = 0, top = 0, sx = 0, sy = 0, maxStep = 0;
-    auto at = [&](double x, double y) { return QPointF((x - left) * sx + unit / 2, (y - top) * sy + unit / 2); };
-    QFont textFont = scaledFont(font(), contentsRect().width() > 0 ? target.width() / contentsRect().width() : 1);
+    auto at = [&](double x, double y) {
+        return QPointF((x - left) * sx + unit / 2, (y - top) * sy + unit / 2);
+    };
+    QFont textFont =
+        scaledFont(font(), contentsRect().width() > 0 ? target.width() / contentsRect().width() : 1);
     painter.setFont(textFont);
     painter.setBrush(Qt::NoBrush);
     for (const PlotRecord::Op &op : record_.ops) {
@@ -460,7 +463,8 @@ void PlotSurface::replay(QPainter &painter, QSizeF target) const {
             QPolygonF line;
             auto flush = [&] {
                 if (line.size() == 1)
-                    painter.fillRect(QRectF(line[0] - QPointF(unit / 2, unit / 2), QSizeF(unit, unit)), colour);
+                    painter.fillRect(QRectF(line[0] - QPointF(unit / 2, unit / 2), QSizeF(unit, unit)),
+                                     colour);
                 else if (line.size() > 1)
                     painter.drawPolyline(line);
                 line.clear();

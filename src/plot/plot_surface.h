@@ -161,7 +161,8 @@ class PlotSurface : public QFrame {
     // A pen-sized square at the pixel, clipped to the image.
     void stamp(QRgb *bits, int px, int py, QRgb rgb) {
         if (pen_ == 1) {
-            if (unsigned(px) < unsigned(width_) && unsigned(py) < unsigned(height_)) bits[py * stride_ + px] = rgb;
+            if (unsigned(px) < unsigned(width_) && unsigned(py) < unsigned(height_))
+                bits[py * stride_ + px] = rgb;
             return;
         }
         stampWide(bits, px, py, rgb);
