@@ -36,9 +36,10 @@ void answerMessageBoxes() {
     timer->start(20);
 }
 
-std::unique_ptr<Form1> preparedForm(const std::function<void(Form1 &)> &prepare) {
+std::unique_ptr<Form1> preparedForm(const std::function<void(Form1 &)> &prepare, QSize client = {}) {
     auto f = std::make_unique<Form1>();
     f->show();
+    if (!client.isEmpty()) f->resize(client); // the layout zooms to fill it
     prepare(*f);
     QCoreApplication::processEvents();
     return f;
@@ -68,9 +69,10 @@ void registerCommand(const char *name, std::function<void(Form1 &)> prepare, con
 
 // A redraw: one step of a scroll bar after the command ran once.
 void registerRedraw(const char *name, std::function<void(Form1 &)> prepare, const char *button,
-                    QScrollBar *Form1::*bar, int a, int b, std::function<double()> bareArithmetic) {
+                    QScrollBar *Form1::*bar, int a, int b, std::function<double()> bareArithmetic,
+                    QSize client = {}) {
     benchmark::RegisterBenchmark((std::string("cmd/") + name).c_str(), [=](benchmark::State &state) {
-        auto f = preparedForm(prepare);
+        auto f = preparedForm(prepare, client);
         f->findChild<QAbstractButton *>(QString::fromLatin1(button))->click();
         QCoreApplication::processEvents();
         QScrollBar *scroll = (*f).*bar;
@@ -101,7 +103,7 @@ void writeGraphFile() {
     file.write(text);
 }
 
-void registerAll() {
+void registerAll(bool screen4k) {
     constexpr double T = 5700, Mv = 1e14, ML = 0.5e-6, Mr = 1e-8;
     auto planckBoxes = [](bool wavelength, bool file) {
         return [=](Form1 &f) {
@@ -141,6 +143,17 @@ void registerAll() {
         select(f, "Option4");
         type(f, "Text40", "10001");
     };
+    if (screen4k) {
+        // A 3840 x 2160 screen at 200 %: the window's 1920 x 1080 client at a pixel ratio of 2.
+        const QSize client(1920, 1080);
+        registerRedraw(
+            "redraw-planck-4k", planckBoxes(false, false), "Command1", &Form1::VScroll1, 120, 121,
+            [] { return bare::planckFrequency(10001, T, Mv, true); }, client);
+        registerRedraw(
+            "redraw-plan-uniform-planck-4k", uniformPlanck, "Command2", &Form1::VScroll1, 120, 121,
+            [] { return bare::planRun(2, true, 10001, Mv, false); }, client);
+        return;
+    }
     auto boxDefault = [](Form1 &) {};
     registerCommand("plan-uniform-planck", uniformPlanck, "Command2",
                     [] { return bare::planRun(2, true, 10001, Mv, false); });
@@ -168,7 +181,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     answerMessageBoxes();
     writeGraphFile();
-    registerAll();
+    // Run with QT_SCALE_FACTOR=2, the process measures the redraws on a 4K screen instead.
+    registerAll(app.devicePixelRatio() > 1.5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -36,7 +36,12 @@ QColor PlotSurface::textColour() const {
 }
 
 void PlotSurface::startRecord() {
-    record_ = PlotRecord();
+    // Emptied, not freed: the next curves of the same size need no new memory.
+    record_.ops.clear();
+    record_.xs.clear();
+    record_.ys.clear();
+    record_.texts.clear();
+    record_.base = QImage();
     PlotRecord::Op scale;
     scale.kind = PlotRecord::Op::Scale;
     scale.a = float(left_), scale.b = float(top_), scale.c = float(right_), scale.d = float(bottom_);
@@ -95,17 +100,89 @@ void PlotSurface::plotPoints(const float *x, const float *y, int n, QRgb rgb) {
     if (n <= 0) return;
     keepPoints(x, y, n, rgb);
     Dirty box;
-    for (int j = 0; j < n; ++j)
-        drawCurvePoint(x[j], y[j], rgb, box);
+    drawCurve(x, y, n, rgb, box);
     if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
     if (pointListeners_)
         for (int j = 0; j < n; ++j)
             emitPointPlotted(x[j], y[j], rgb);
 }
 
+// The state it needs is copied into locals first: the stores into the pixels could otherwise
+// alias the members, and every point would load them again. One pixel wide (zoom 1) is the
+// common case and gets a loop of its own.
+template <bool Wide>
+void PlotSurface::drawCurveWith(const float *x, const float *y, int n, QRgb rgb, Dirty &box) {
+    bool on = curve_.on && curve_.rgb == rgb;
+    float lastX = curve_.x;
+    // The widest step the next point may take and still continue the curve.
+    float limit = curve_.step > 0 ? std::min(maxStep_, 1.5f * curve_.step) : maxStep_;
+    int lastPx = curve_.px, lastPy = curve_.py;
+    int boxLeft = box.left, boxTop = box.top, boxRight = box.right, boxBottom = box.bottom;
+    QRgb *const bits = pixels();
+    const double left = left_, top = top_, sx = sx_, sy = sy_;
+    const int width = width_, height = height_, pen = Wide ? pen_ : 1;
+    const qsizetype stride = stride_;
+    const float maxStep = maxStep_;
+    float step = curve_.step;
+    for (int j = 0; j < n; ++j) {
+        const float xj = x[j];
+        const double fx = (xj - left) * sx + 0.5, fy = (y[j] - top) * sy + 0.5;
+        if (!(std::abs(fx) < kFar && std::abs(fy) < kFar)) [[unlikely]] { // also NaN
+            on = false;
+            continue;
+        }
+        // Truncation is floor inside the image; outside, a pixel more or less only moves the
+        // start of a line that is clipped anyway.
+        const int px = int(fx), py = int(fy);
+        // The rule of one curve (see the header).
+        const float d = xj - lastX;
+        const bool joined = on & (d >= 0) & (d <= limit);
+        step = joined ? d : -1.0f;
+        limit = joined ? std::min(maxStep, 1.5f * d) : maxStep;
+        if (d == 0 && joined) limit = maxStep; // a vertical run sets no step
+        lastX = xj;
+        on = true;
+        const bool apart = (unsigned(px - lastPx + 1) > 2u) | (unsigned(py - lastPy + 1) > 2u);
+        if (joined & apart) [[unlikely]] {
+            Dirty part;
+            segment(lastPx, lastPy, px, py, rgb, part);
+            boxLeft = std::min(boxLeft, part.left), boxTop = std::min(boxTop, part.top);
+            boxRight = std::max(boxRight, part.right), boxBottom = std::max(boxBottom, part.bottom);
+        } else if (!Wide) {
+            if ((fx >= 0) & (fy >= 0) & (px < width) & (py < height)) {
+                bits[py * stride + px] = rgb;
+                boxLeft = std::min(boxLeft, px), boxTop = std::min(boxTop, py);
+                boxRight = std::max(boxRight, px), boxBottom = std::max(boxBottom, py);
+            }
+        } else if (unsigned(px + pen) < unsigned(width + 2 * pen) &&
+                   unsigned(py + pen) < unsigned(height + 2 * pen)) {
+            stampWide(bits, px, py, rgb);
+            boxLeft = std::min(boxLeft, px - pen), boxTop = std::min(boxTop, py - pen);
+            boxRight = std::max(boxRight, px + pen), boxBottom = std::max(boxBottom, py + pen);
+        }
+        lastPx = px, lastPy = py;
+    }
+    curve_.on = on;
+    curve_.rgb = rgb;
+    curve_.x = lastX, curve_.step = step;
+    curve_.px = lastPx, curve_.py = lastPy;
+    box.add(boxLeft, boxTop, boxRight, boxBottom);
+}
+
+void PlotSurface::drawCurve(const float *x, const float *y, int n, QRgb rgb, Dirty &box) {
+    if (pen_ == 1)
+        drawCurveWith<false>(x, y, n, rgb, box);
+    else
+        drawCurveWith<true>(x, y, n, rgb, box);
+}
+
 void PlotSurface::stampWide(QRgb *bits, int px, int py, QRgb rgb) {
-    const int x0 = std::max(px - (pen_ - 1) / 2, 0), x1 = std::min(px + pen_ / 2, width_ - 1);
-    const int y0 = std::max(py - (pen_ - 1) / 2, 0), y1 = std::min(py + pen_ / 2, height_ - 1);
+    fillPixels(bits, px - (pen_ - 1) / 2, py - (pen_ - 1) / 2, px + pen_ / 2, py + pen_ / 2, rgb);
+}
+
+void PlotSurface::fillPixels(QRgb *bits, int left, int top, int right, int bottom, QRgb rgb) {
+    const int x0 = std::max(left, 0), x1 = std::min(right, width_ - 1);
+    const int y0 = std::max(top, 0), y1 = std::min(bottom, height_ - 1);
     for (int yy = y0; yy <= y1; ++yy) {
         QRgb *row = bits + yy * stride_;
         for (int xx = x0; xx <= x1; ++xx)
@@ -171,6 +248,11 @@ void PlotSurface::segment(int x0, int y0, int x1, int y1, QRgb rgb, Dirty &box) 
     box.add(std::min(px, qx) - pen_, std::min(py, qy) - pen_, std::max(px, qx) + pen_,
             std::max(py, qy) + pen_);
     QRgb *bits = pixels();
+    if (pen_ > 1 && (px == qx || py == qy)) { // the grids' lines: one rectangle
+        fillPixels(bits, std::min(px, qx) - (pen_ - 1) / 2, std::min(py, qy) - (pen_ - 1) / 2,
+                   std::max(px, qx) + pen_ / 2, std::max(py, qy) + pen_ / 2, rgb);
+        return;
+    }
     // Bresenham, end pixel included.
     const int dx = std::abs(qx - px), dy = -std::abs(qy - py);
     const int stepX = px < qx ? 1 : -1, stepY = py < qy ? 1 : -1;
@@ -328,8 +410,7 @@ void PlotSurface::replayInto(const PlotRecord &record) {
             break;
         case PlotRecord::Op::Points:
             curve_.on = false;
-            for (int32_t j = op.first; j < op.first + op.count; ++j)
-                drawCurvePoint(record.xs[size_t(j)], record.ys[size_t(j)], op.rgb, box);
+            drawCurve(record.xs.data() + op.first, record.ys.data() + op.first, op.count, op.rgb, box);
             break;
         case PlotRecord::Op::Text:
             textImpl(QPointF(op.a, op.b), record.texts[op.first]);

@@ -76,7 +76,7 @@ class PlotSurface : public QFrame {
     void plotPoint(float x, float y, QRgb rgb) {
         keepPoints(&x, &y, 1, rgb);
         Dirty box;
-        drawCurvePoint(x, y, rgb, box);
+        drawCurve(&x, &y, 1, rgb, box);
         if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
         if (pointListeners_) emitPointPlotted(x, y, rgb);
     }
@@ -168,30 +168,17 @@ class PlotSurface : public QFrame {
         stampWide(bits, px, py, rgb);
     }
     void stampWide(QRgb *bits, int px, int py, QRgb rgb);
+    // The rectangle of pixels (inclusive), clipped to the image.
+    void fillPixels(QRgb *bits, int left, int top, int right, int bottom, QRgb rgb);
 
     static int floorInt(double v) { // |v| < 2^31
         const int i = int(v);
         return i - (v < i);
     }
-    // One point of the current curve: the point itself, joined to the last one where they lie
-    // apart. Keeps nothing and reports nothing.
-    void drawCurvePoint(float x, float y, QRgb rgb, Dirty &box) {
-        const double fx = (x - left_) * sx_ + 0.5, fy = (y - top_) * sy_ + 0.5;
-        if (!(std::abs(fx) < kFar && std::abs(fy) < kFar)) [[unlikely]] { // also NaN
-            curve_.on = false;
-            return;
-        }
-        const int px = floorInt(fx), py = floorInt(fy);
-        const int lastX = curve_.px, lastY = curve_.py;
-        if (curve_.next(x, rgb, maxStep_) && (std::abs(px - lastX) > 1 || std::abs(py - lastY) > 1)) {
-            segment(lastX, lastY, px, py, rgb, box);
-        } else if (unsigned(px + pen_) < unsigned(width_ + 2 * pen_) &&
-                   unsigned(py + pen_) < unsigned(height_ + 2 * pen_)) {
-            stamp(pixels(), px, py, rgb);
-            box.add(px - pen_, py - pen_, px + pen_, py + pen_);
-        }
-        curve_.px = px, curve_.py = py;
-    }
+    // The points as one run of the current curve: each point itself, joined to the last one where
+    // they lie apart. Keeps nothing and reports nothing.
+    void drawCurve(const float *x, const float *y, int n, QRgb rgb, Dirty &box);
+    template <bool Wide> void drawCurveWith(const float *x, const float *y, int n, QRgb rgb, Dirty &box);
     // A line between two pixels (which may lie far outside the image), clipped to the image.
     void segment(int x0, int y0, int x1, int y1, QRgb rgb, Dirty &box);
     void lineImpl(float x1, float y1, float x2, float y2, QRgb rgb);
@@ -229,8 +216,13 @@ class PlotSurface : public QFrame {
             keepOp(op);
             runOpen_ = true;
         }
-        record_.xs.insert(record_.xs.end(), x, x + n);
-        record_.ys.insert(record_.ys.end(), y, y + n);
+        if (n == 1) {
+            record_.xs.push_back(*x);
+            record_.ys.push_back(*y);
+        } else {
+            record_.xs.insert(record_.xs.end(), x, x + n);
+            record_.ys.insert(record_.ys.end(), y, y + n);
+        }
         record_.ops.back().count += n;
     }
     void keepOp(const PlotRecord::Op &op);
