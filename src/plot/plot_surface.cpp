@@ -112,38 +112,28 @@ void PlotSurface::plotPoints(const float *x, const float *y, int n, QRgb rgb) {
 // common case and gets a loop of its own.
 template <bool Wide>
 void PlotSurface::drawCurveWith(const float *x, const float *y, int n, QRgb rgb, Dirty &box) {
-    bool on = curve_.on && curve_.rgb == rgb;
-    float lastX = curve_.x;
-    // The widest step the next point may take and still continue the curve.
-    float limit = curve_.step > 0 ? std::min(maxStep_, 1.5f * curve_.step) : maxStep_;
-    int lastPx = curve_.px, lastPy = curve_.py;
+    Curve c = curve_;
+    c.colour(rgb);
     int boxLeft = box.left, boxTop = box.top, boxRight = box.right, boxBottom = box.bottom;
     QRgb *const bits = pixels();
     const double left = left_, top = top_, sx = sx_, sy = sy_;
     const int width = width_, height = height_, pen = Wide ? pen_ : 1;
     const qsizetype stride = stride_;
     const float maxStep = maxStep_;
-    float step = curve_.step;
     for (int j = 0; j < n; ++j) {
         const float xj = x[j];
         const double fx = (xj - left) * sx + 0.5, fy = (y[j] - top) * sy + 0.5;
         if (!(std::abs(fx) < kFar && std::abs(fy) < kFar)) [[unlikely]] { // also NaN
-            on = false;
+            c.on = false;
             continue;
         }
         // Truncation is floor inside the image; outside, a pixel more or less only moves the
         // start of a line that is clipped anyway.
         const int px = int(fx), py = int(fy);
-        // The rule of one curve (see the header).
-        const float d = xj - lastX;
-        const bool joined = on & (d >= 0) & (d <= limit);
-        step = joined ? d : -1.0f;
-        limit = joined ? std::min(maxStep, 1.5f * d) : maxStep;
-        if (d == 0 && joined) limit = maxStep; // a vertical run sets no step
-        lastX = xj;
-        on = true;
-        const bool apart = (unsigned(px - lastPx + 1) > 2u) | (unsigned(py - lastPy + 1) > 2u);
-        if (joined & apart) [[unlikely]] {
+        const int lastPx = c.px, lastPy = c.py;
+        const bool joined = c.next(xj, maxStep);
+        c.px = px, c.py = py;
+        if (joined & apart(px, py, lastPx, lastPy)) [[unlikely]] {
             Dirty part;
             segment(lastPx, lastPy, px, py, rgb, part);
             boxLeft = std::min(boxLeft, part.left), boxTop = std::min(boxTop, part.top);
@@ -160,12 +150,8 @@ void PlotSurface::drawCurveWith(const float *x, const float *y, int n, QRgb rgb,
             boxLeft = std::min(boxLeft, px - pen), boxTop = std::min(boxTop, py - pen);
             boxRight = std::max(boxRight, px + pen), boxBottom = std::max(boxBottom, py + pen);
         }
-        lastPx = px, lastPy = py;
     }
-    curve_.on = on;
-    curve_.rgb = rgb;
-    curve_.x = lastX, curve_.step = step;
-    curve_.px = lastPx, curve_.py = lastPy;
+    curve_ = c;
     box.add(boxLeft, boxTop, boxRight, boxBottom);
 }
 
@@ -541,6 +527,7 @@ void PlotSurface::replay(QPainter &painter, QSizeF target) const {
             // Each curve as one polyline; a point that starts no line is a pen-sized square.
             painter.setPen(pen);
             Curve curve;
+            curve.colour(op.rgb);
             QPolygonF line;
             auto flush = [&] {
                 if (line.size() == 1)
@@ -558,7 +545,7 @@ void PlotSurface::replay(QPainter &painter, QSizeF target) const {
                     curve.on = false;
                     continue;
                 }
-                if (!curve.next(x, op.rgb, float(maxStep))) flush();
+                if (!curve.next(x, float(maxStep))) flush();
                 line.push_back(p);
             }
             flush();

@@ -75,9 +75,13 @@ class PlotSurface : public QFrame {
     // The same for a colour given as 0xffRRGGBB, the form the hot loops of the commands use.
     void plotPoint(float x, float y, QRgb rgb) {
         keepPoints(&x, &y, 1, rgb);
-        Dirty box;
-        drawCurve(&x, &y, 1, rgb, box);
-        if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
+        if (pen_ == 1) [[likely]] {
+            drawOnePixel(x, y, rgb);
+        } else {
+            Dirty box;
+            drawCurve(&x, &y, 1, rgb, box);
+            if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
+        }
         if (pointListeners_) emitPointPlotted(x, y, rgb);
     }
     void setTextPosition(float x, float y);
@@ -130,24 +134,50 @@ class PlotSurface : public QFrame {
     struct Curve {
         bool on = false;
         QRgb rgb = 0;
-        float x = 0, step = -1;
+        float x = 0;
+        float limit = 0; // the widest step the next point may take and still continue the curve
         int px = 0, py = 0;
-        // Takes the next point; true when it continues the curve (see the top of this file).
-        bool next(float nx, QRgb nrgb, float maxStep) {
-            bool join = false;
-            if (on && rgb == nrgb) {
-                const float d = nx - x;
-                join = d >= 0 && d <= maxStep && (step <= 0 || d <= 1.5f * step);
-                step = join ? d : -1;
-            } else {
-                step = -1;
-            }
+        // Takes the next point (of the colour of the curve); true when it continues the curve
+        // (see the top of this file).
+        bool next(float nx, float maxStep) {
+            const float d = nx - x;
+            const bool joined = on & (d >= 0) & (d <= limit);
+            // A step of 0 (a vertical run) sets no bound; a first step bounds the next ones.
+            limit = joined & (d > 0) ? std::min(maxStep, 1.5f * d) : maxStep;
             on = true;
-            rgb = nrgb;
             x = nx;
-            return join;
+            return joined;
+        }
+        // A new colour starts a new curve.
+        void colour(QRgb c) {
+            on = on && rgb == c;
+            rgb = c;
         }
     };
+    static bool apart(int px, int py, int lastPx, int lastPy) {
+        return (unsigned(px - lastPx + 1) > 2u) | (unsigned(py - lastPy + 1) > 2u);
+    }
+    // plotPoint's own drawing with a one-pixel pen, without the set-up of a loop.
+    void drawOnePixel(float x, float y, QRgb rgb) {
+        const double fx = (x - left_) * sx_ + 0.5, fy = (y - top_) * sy_ + 0.5;
+        if (!(std::abs(fx) < kFar && std::abs(fy) < kFar)) [[unlikely]] { // also NaN
+            curve_.on = false;
+            return;
+        }
+        const int px = int(fx), py = int(fy); // floor inside the image (see drawCurveWith)
+        curve_.colour(rgb);
+        const int lastPx = curve_.px, lastPy = curve_.py;
+        const bool joined = curve_.next(x, maxStep_);
+        curve_.px = px, curve_.py = py;
+        if (joined && apart(px, py, lastPx, lastPy)) [[unlikely]] {
+            Dirty box;
+            segment(lastPx, lastPy, px, py, rgb, box);
+            if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
+        } else if (fx >= 0 && fy >= 0 && px < width_ && py < height_) {
+            pixels()[py * stride_ + px] = rgb;
+            markDirty(px, py, px, py);
+        }
+    }
     // The image's pixels for writing; bits() detaches the image if a copy of it is shared.
     // The pixels are only shared after image() handed the image out; only then does bits() (which
     // detaches a shared image) have to be asked again.
