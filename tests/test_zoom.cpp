@@ -167,6 +167,14 @@ void ZoomTest::layoutZoomsWithTheClient() {
         QCOMPARE(p->image().size(), device);
         QVERIFY(std::abs(p->penWidth() - s * dpr) <= 0.6);
     }
+    // A mouse position maps back onto the user point drawn there.
+    const QPointF user(7.5, 4.25);
+    const QPointF device = f->Picture1->toPixel(user.x(), user.y()) + QPointF(0.5, 0.5);
+    const QPointF widget = device / dpr + QPointF(f->Picture1->contentsRect().topLeft());
+    const QPointF back = f->Picture1->fromWidget(widget);
+    QVERIFY(std::abs(back.x() - user.x()) < 1e-9 && std::abs(back.y() - user.y()) < 1e-9);
+    const QPointF corner = f->Picture1->fromWidget(QPointF(f->Picture1->contentsRect().topLeft()));
+    QVERIFY(std::abs(corner.x()) < 0.05 && std::abs(corner.y() - 12) < 0.05);
     // The context menu of a plot in the zoomed font.
     std::unique_ptr<QMenu> menu(newPictureMenu(*f->Picture1));
     QCOMPARE(menu->font().pixelSize(), qRound(basePixels * s));

@@ -74,6 +74,12 @@ void PlotSurface::scaleImpl(float left, float top, float right, float bottom) {
     curve_.on = false;
 }
 
+QPointF PlotSurface::fromWidget(QPointF at) const {
+    // Pixel p covers [p, p + 1) in device units, and its centre is the point toPixel maps onto p.
+    const QPointF device = (at - QPointF(contentsRect().topLeft())) * dpr_ - QPointF(0.5, 0.5);
+    return {sx_ != 0 ? left_ + device.x() / sx_ : left_, sy_ != 0 ? top_ + device.y() / sy_ : top_};
+}
+
 void PlotSurface::setScale(float left, float top, float right, float bottom) {
     PlotRecord::Op op;
     op.kind = PlotRecord::Op::Scale;
@@ -457,7 +463,11 @@ void PlotSurface::flushDirty() {
     dirty_ = false;
     const QRectF device(QPointF(dirtyLeft_, dirtyTop_), QPointF(dirtyRight_ + 1, dirtyBottom_ + 1));
     const QRectF logical(device.topLeft() / dpr_, device.size() / dpr_);
-    update(logical.toAlignedRect().adjusted(-1, -1, 1, 1).translated(contentsRect().topLeft()));
+    // Within the drawing area: the frame, and the labels that overlap it, need no repaint.
+    update(logical.toAlignedRect()
+               .adjusted(-1, -1, 1, 1)
+               .translated(contentsRect().topLeft())
+               .intersected(contentsRect()));
 }
 
 // Qt calls these with its connection lock held, so they only count, never ask Qt back.

@@ -97,6 +97,8 @@ class PlotSurface : public QFrame {
     QRectF scale() const { return QRectF(QPointF(left_, top_), QPointF(right_, bottom_)); }
     // Device pixel column and row of a user point (may lie outside the image).
     QPointF toPixel(double x, double y) const { return {(x - left_) * sx_, (y - top_) * sy_}; }
+    // The user point under a position in the widget's coordinates (a mouse position), at any zoom.
+    QPointF fromWidget(QPointF at) const;
     // The pen's width in device pixels.
     int penWidth() const { return pen_; }
     QColor backgroundColour() const;
