@@ -203,10 +203,6 @@ class PlotSurface : public QFrame {
     // The rectangle of pixels (inclusive), clipped to the image.
     void fillPixels(QRgb *bits, int left, int top, int right, int bottom, QRgb rgb);
 
-    static int floorInt(double v) { // |v| < 2^31
-        const int i = int(v);
-        return i - (v < i);
-    }
     // The points as one run of the current curve: each point itself, joined to the last one where
     // they lie apart. Keeps nothing and reports nothing.
     void drawCurve(const float *x, const float *y, int n, QRgb rgb, Dirty &box);
@@ -292,7 +288,6 @@ class PlotSurface : public QFrame {
     QPointF textPos_;
     PlotRecord record_;
     bool runOpen_ = false;
-    bool replaying_ = false;
     static constexpr qsizetype kTextCacheSize = 4096;
     QHash<QString, QStaticText> textCache_;
     bool dirty_ = false;
