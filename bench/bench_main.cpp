@@ -117,6 +117,22 @@ void registerAll(bool screen4k) {
             }
         };
     };
+    auto uniformPlanck = [](Form1 &f) {
+        select(f, "Option14");
+        select(f, "Option4");
+        type(f, "Text40", "10001");
+    };
+    if (screen4k) {
+        // A 3840 x 2160 screen at 200 %: the window's 1920 x 1080 client at a pixel ratio of 2.
+        const QSize client(1920, 1080);
+        registerRedraw(
+            "redraw-planck-4k", planckBoxes(false, false), "Command1", &Form1::VScroll1, 120, 121,
+            [] { return bare::planckFrequency(10001, T, Mv, true); }, client);
+        registerRedraw(
+            "redraw-plan-uniform-planck-4k", uniformPlanck, "Command2", &Form1::VScroll1, 120, 121,
+            [] { return bare::planRun(2, true, 10001, Mv, false); }, client);
+        return;
+    }
     registerCommand("planck-frequency", planckBoxes(false, false), "Command1",
                     [] { return bare::planckFrequency(10001, T, Mv, true); });
     registerCommand("planck-wavelength", planckBoxes(true, false), "Command1",
@@ -138,22 +154,6 @@ void registerAll(bool screen4k) {
     registerCommand("maxwell-product", points, "Command10",
                     [] { return bare::maxwellProduct(32767, T, Mv, Mr, 20000, 1.67e-27); });
 
-    auto uniformPlanck = [](Form1 &f) {
-        select(f, "Option14");
-        select(f, "Option4");
-        type(f, "Text40", "10001");
-    };
-    if (screen4k) {
-        // A 3840 x 2160 screen at 200 %: the window's 1920 x 1080 client at a pixel ratio of 2.
-        const QSize client(1920, 1080);
-        registerRedraw(
-            "redraw-planck-4k", planckBoxes(false, false), "Command1", &Form1::VScroll1, 120, 121,
-            [] { return bare::planckFrequency(10001, T, Mv, true); }, client);
-        registerRedraw(
-            "redraw-plan-uniform-planck-4k", uniformPlanck, "Command2", &Form1::VScroll1, 120, 121,
-            [] { return bare::planRun(2, true, 10001, Mv, false); }, client);
-        return;
-    }
     auto boxDefault = [](Form1 &) {};
     registerCommand("plan-uniform-planck", uniformPlanck, "Command2",
                     [] { return bare::planRun(2, true, 10001, Mv, false); });
