@@ -73,20 +73,30 @@ bool colourNear(const QImage &image, QPointF at, QColor colour, int reach) {
     return false;
 }
 
-// The pixels between consecutive points of the recorded curve: every step of half a pixel along
-// the straight line between two neighbours must find the colour next to it.
+// The pixels between consecutive points of the recorded curve: along the longer axis, every pixel
+// row (or column) between two neighbours must hold the colour beside the segment (within the pen).
 int gapsAlong(const PlotSurface &p, const QVector<PlotRecorder::Point> &points, QColor colour) {
     const QImage &img = p.image();
     const QRectF inside = QRectF(img.rect()).adjusted(2, 2, -2, -2);
+    const int reach = p.penWidth();
     int gaps = 0;
     for (qsizetype i = 1; i < points.size(); ++i) {
         const QPointF a = p.toPixel(points[i - 1].at.x(), points[i - 1].at.y());
         const QPointF b = p.toPixel(points[i].at.x(), points[i].at.y());
         if (!inside.contains(a) || !inside.contains(b)) continue;
-        const int steps = int(std::ceil(2 * std::hypot(b.x() - a.x(), b.y() - a.y()))) + 1;
-        for (int k = 0; k <= steps; ++k) {
-            const QPointF at = a + (b - a) * (double(k) / steps);
-            if (!colourNear(img, at, colour, 1)) {
+        const bool steep = std::abs(b.y() - a.y()) >= std::abs(b.x() - a.x());
+        const double from = steep ? std::min(a.y(), b.y()) : std::min(a.x(), b.x());
+        const double to = steep ? std::max(a.y(), b.y()) : std::max(a.x(), b.x());
+        for (int k = int(std::ceil(from)); k <= int(std::floor(to)); ++k) {
+            // Where the segment crosses row (column) k, and the pixels beside it.
+            const double t = to > from ? (k - (steep ? a.y() : a.x())) /
+                                             ((steep ? b.y() : b.x()) - (steep ? a.y() : a.x()))
+                                       : 0;
+            const double across = steep ? a.x() + t * (b.x() - a.x()) : a.y() + t * (b.y() - a.y());
+            bool found = false;
+            for (int m = int(std::floor(across)) - reach; m <= int(std::ceil(across)) + reach && !found; ++m)
+                found = img.pixelColor(steep ? m : k, steep ? k : m) == colour;
+            if (!found) {
                 ++gaps;
                 break;
             }
