@@ -145,11 +145,11 @@ void ZoomTest::layoutZoomsWithTheClient_data() {
     QTest::addColumn<QSize>("client");
     QTest::addColumn<double>("s");
     // 795 x 566 is the layout's own extent (the status line included); s is the fit rounded down
-    // to eighths.
-    QTest::newRow("1920x1061: the height binds, 1.875") << QSize(1920, 1061) << 1.75;
-    QTest::newRow("1920x1080: 1.908") << QSize(1920, 1080) << 1.875;
-    QTest::newRow("1366x749: 1.323") << QSize(1366, 749) << 1.25;
-    QTest::newRow("1280x1024: the width binds, 1.610") << QSize(1280, 1024) << 1.5;
+    // to 1/64.
+    QTest::newRow("1920x1061: the height binds, 1.8746") << QSize(1920, 1061) << 119 / 64.0;
+    QTest::newRow("1920x1080: 1.908") << QSize(1920, 1080) << 122 / 64.0;
+    QTest::newRow("1366x749: 1.323") << QSize(1366, 749) << 84 / 64.0;
+    QTest::newRow("1280x1024: the width binds, 1.610") << QSize(1280, 1024) << 103 / 64.0;
     QTest::newRow("1590x1132: exactly 2") << QSize(1590, 1132) << 2.0;
     QTest::newRow("700x500: smaller, zoom 1") << QSize(700, 500) << 1.0;
 }
@@ -211,17 +211,17 @@ void ZoomTest::addedControlsAndMovedOnesZoomToo() {
     QCOMPARE(f->zoom->extent(), QSize(795, 581));
     QCOMPARE(f->zoom->factor(), 1.875); // 1090 / 581 = 1.876
     QVERIFY(within(status->geometry(), times(QRect(0, 566, 795, 15), 1.875), 1));
-    f->resize(1920, 1080); // 1.859: the added line alone makes it 1.75
-    QTRY_COMPARE(f->zoom->factor(), 1.75);
+    f->resize(1920, 1080); // 1.859: the added line alone makes it 1.84375
+    QTRY_COMPARE(f->zoom->factor(), 1.84375);
 
     auto *later = new QLabel(QStringLiteral("позже"), root(*f));
     later->setGeometry(100, 20, 40, 15);
     later->show();
-    QTRY_VERIFY(within(later->geometry(), times(QRect(100, 20, 40, 15), 1.75), 1));
+    QTRY_VERIFY(within(later->geometry(), times(QRect(100, 20, 40, 15), 1.84375), 1));
 
     QLabel *label62 = f->findChild<QLabel *>(QStringLiteral("Label62"));
     f->zoom->setBaseGeometry(label62, QRect(152, 40, 17, 17));
-    QCOMPARE(label62->geometry(), times(QRect(152, 40, 17, 17), 1.75));
+    QVERIFY(within(label62->geometry(), times(QRect(152, 40, 17, 17), 1.84375), 1));
     f->resize(574, 442);
     QTRY_COMPARE(f->zoom->factor(), 1.0);
     QCOMPARE(label62->geometry(), QRect(152, 40, 17, 17));
@@ -445,8 +445,8 @@ void ZoomTest::responseWindowZoomsOnce() {
     QTRY_COMPARE(f->zoom->factor(), 1.0);
     QCOMPARE(w->font().pixelSize(), base);
     f->resize(1280, 1024);
-    QTRY_COMPARE(f->zoom->factor(), 1.5);
-    QCOMPARE(w->font().pixelSize(), qRound(1.5 * base));
+    QTRY_COMPARE(f->zoom->factor(), 103 / 64.0);
+    QCOMPARE(w->font().pixelSize(), qRound(103 / 64.0 * base));
 }
 
 void ZoomTest::aboutWindowZooms() {

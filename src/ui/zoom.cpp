@@ -18,8 +18,9 @@ double LayoutZoom::factorFor(QSize client, QSize extent) {
     if (extent.isEmpty()) return 1;
     const double fit =
         std::min(double(client.width()) / extent.width(), double(client.height()) / extent.height());
-    // Multiples of 1/8 keep the fonts' sizes and the pixel grid of the plots steady.
-    return std::max(1.0, std::floor(fit * 8 + 1e-9) / 8);
+    // Multiples of 1/64 keep the factor steady against a pixel more or less of the client, and
+    // still let the layout fill the height of a maximised window (1/8 would leave 70 px of 1061).
+    return std::max(1.0, std::floor(fit * 64 + 1e-9) / 64);
 }
 
 QRect LayoutZoom::zoomed(const QRect &g, double s) {

@@ -1,6 +1,6 @@
 // The zoom of a fixed layout: every control under a root widget keeps its place and size at
 // zoom 1 and, at zoom s, takes s times that geometry (rounded) and s times its font, anchored at
-// the top-left corner. s follows the root's size: the largest multiple of 1/8 at which the
+// the top-left corner. s follows the root's size: the largest multiple of 1/64 at which the
 // layout's own extent still fits, and never below 1 (a smaller root shows the layout cut).
 //
 // The controls are found by walking the root and its plain containers (frames and bare widgets;
