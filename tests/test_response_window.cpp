@@ -244,6 +244,7 @@ void ResponseWindowTest::tuningStepWithPlanckLikeCriterion() {
             QVERIFY2(after[name] != text, qPrintable(name));
             const int i = name.right(1).toInt() - 1;
             QCOMPARE(after[name], formatReal(Real(s.natural[i])));
+            QCOMPARE(f->findChild<QLineEdit *>(name)->cursorPosition(), 0); // leading digits in view
         } else {
             QVERIFY2(after[name] == text, qPrintable(name)); // k1 held, nothing else touched
         }

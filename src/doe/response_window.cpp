@@ -314,8 +314,11 @@ void ResponseWindow::transferZeroLevels() {
             showError(this, kInputError);
             return;
         }
-    for (int i = 0; i < rsm::kFactors; ++i)
-        if (!h[i]) boxes[i]->setText(formatReal(Real(s.natural[i])));
+    for (int i = 0; i < rsm::kFactors; ++i) {
+        if (h[i]) continue;
+        boxes[i]->setText(formatReal(Real(s.natural[i])));
+        boxes[i]->setCursorPosition(0); // a long number shows its leading digits, not its exponent only
+    }
 }
 
 void ResponseWindow::fitTables() {
