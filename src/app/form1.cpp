@@ -79,6 +79,7 @@ void Form1::startUp() {
 
 void Form1::redrawLastPlot() {
     mainOffsetY = Real(VScroll1->value()) / Real(10);
+    Picture1->markCurveStart();
     switch (lastPlot) {
     case kPlanckPlot:
         planckCommand(*this);
@@ -114,7 +115,10 @@ void clearMainPlot(Form1 &f) {
 
 void Form1::connectCommands() {
     auto on = [this](QPushButton *button, void (*command)(Form1 &)) {
-        connect(button, &QPushButton::clicked, this, [this, command] { command(*this); });
+        connect(button, &QPushButton::clicked, this, [this, command] {
+            Picture1->markCurveStart(); // the legend entry of a curve takes what its command drew
+            command(*this);
+        });
     };
     on(Command1, planckCommand);
     on(Command2, runPlan);

@@ -102,5 +102,8 @@ void bohrCommand(Form1 &f) {
                             QStringLiteral("    ") + vPrefix + no + QStringLiteral("= ") + formatReal(v));
             }
         }
+        f.Picture1->addLegendEntry(byFrequency ? QStringLiteral("R = f(v), f(L)  по частоте")
+                                               : QStringLiteral("R = f(v), f(L)  по длине волны"),
+                                   kOrbitColour);
     });
 }

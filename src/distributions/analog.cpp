@@ -7,6 +7,7 @@
 #include "distributions/planck.h"
 #include "distributions/planck_like.h"
 #include "plot/grids.h"
+#include "plot/legend.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -56,5 +57,8 @@ void analogCommand(Form1 &f) {
             intervals.value(), last.value(), f.vGrid,
             [&](int i, Real v, Real Y) { commitStep(f, i, v, Y, colour); }, exactStep);
         f.Text8->setText(formatReal(f.Esum));
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("построить график по k1,k2,k3,k4"),
+                                              QStringLiteral("k4"), formatReal(k4)),
+                                   colour);
     });
 }

@@ -4,6 +4,7 @@
 #include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
 #include "distributions/point_formulas.h"
+#include "plot/legend.h"
 
 // Each curve takes two passes over its points: the first for the aggregate behind the automatic
 // scale, the second to draw. Values are computed again rather than kept, so memory stays flat in N.
@@ -50,6 +51,9 @@ void boltzmannCommand(Form1 &f) {
                 const Real q = weightAt(i) * S;
                 plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kBoltzmannColour);
             });
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Больцмана"), QStringLiteral("T"),
+                                              formatReal(f.T), QStringLiteral("K")),
+                                   kBoltzmannColour);
     });
 }
 
@@ -83,6 +87,9 @@ void maxwellCommand(Form1 &f) {
             [&](int32_t i) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kMaxwellColour);
             });
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Максвела"), QStringLiteral("T"),
+                                              formatReal(f.T), QStringLiteral("K")),
+                                   kMaxwellColour);
     });
 }
 
@@ -120,6 +127,9 @@ void normalCommand(Form1 &f) {
                 const Real q = normalDensity(nu, meanFreq, sigmaFreq, pi);
                 plotCurvePoint(f, nu / f.Mv, q / mpScale, kNormalColour);
             });
+        f.Picture1->addLegendEntry(
+            legendText(QStringLiteral("нормальное распределение"), QStringLiteral("msr"), formatReal(msr)),
+            kNormalColour);
     });
 }
 
@@ -161,5 +171,6 @@ void rayleighCommand(Form1 &f) {
             [&](int32_t i) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kRayleighColour);
             });
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Релея")), kRayleighColour);
     });
 }

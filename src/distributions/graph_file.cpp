@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "app/number_text.h"
 #include "app/trap.h"
+#include "plot/legend.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -49,6 +50,9 @@ void loadGraphCommand(Form1 &f) {
             if (ys[i] > yMax) yMax = ys[i];
         }
         file.close();
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Загрузить график"), QStringLiteral("T"),
+                                              formatReal(f.T), QStringLiteral("K")),
+                                   kGraphRed);
     });
     if (!read) return;
 

@@ -8,6 +8,7 @@
 #include "distributions/output_file.h"
 #include "plot/colours.h"
 #include "plot/grids.h"
+#include "plot/legend.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -210,5 +211,8 @@ void planckCommand(Form1 &f) {
             const float at = toSingle(nuMax / f.Mv);
             f.Picture1->drawLine(at, 0, at, 12, kWienFrequencyMarker);
         }
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Планка"), QStringLiteral("T"),
+                                              formatReal(f.T), QStringLiteral("K")),
+                                   colour);
     });
 }

@@ -6,6 +6,7 @@
 #include "distributions/curve_scheme.h"
 #include "distributions/planck.h"
 #include "distributions/point_formulas.h"
+#include "plot/legend.h"
 
 // The products h·ν·Boltzmann, alone or times the normal or the Maxwell density. Their automatic
 // scale draws the tallest product point as high as the Planck density at Wien's peak frequency
@@ -107,6 +108,9 @@ void hvBoltzmannCommand(Form1 &f) {
                     out[j] = out[j] * s * h * nu[j];
                 return true;
             });
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("h * v * Больцман"), QStringLiteral("T"),
+                                              formatReal(f.T), QStringLiteral("K")),
+                                   kBoltzmannColour);
     });
 }
 
@@ -143,6 +147,9 @@ void normalProductCommand(Form1 &f) {
                     out[j] = out[j] * s * g[j] * h * nu[j];
                 return true;
             });
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Нормальное * h * v * Больцман"),
+                                              QStringLiteral("T"), formatReal(f.T), QStringLiteral("K")),
+                                   kNormalColour);
     });
 }
 
@@ -181,5 +188,8 @@ void maxwellProductCommand(Form1 &f) {
                     out[j] = out[j] * s * m[j] * h * nu[j];
                 return true;
             });
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Максвел * h * v * Больцман"),
+                                              QStringLiteral("T"), formatReal(f.T), QStringLiteral("K")),
+                                   kMaxwellColour);
     });
 }

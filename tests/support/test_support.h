@@ -6,6 +6,7 @@
 #include "plot/plot_surface.h"
 
 #include <QColor>
+#include <QImage>
 #include <QLocale>
 #include <QObject>
 #include <QPointF>
@@ -15,6 +16,8 @@
 #include <QVector>
 
 #include <memory>
+
+class QAction;
 
 // The message boxes shown while it lives: each is recorded and answered with OK.
 class MessageCatcher : public QObject {
@@ -73,6 +76,10 @@ void typeInto(Form1 &f, const char *box, const QString &text);
 void click(Form1 &f, const char *button);
 // Clicks and returns the texts of the message boxes the click showed.
 QStringList clickAndCatch(Form1 &f, const char *button);
+// The surface's context-menu command of that text, or null.
+QAction *menuAction(PlotSurface &s, const QString &text);
+// The image in RGB32, so that images of different formats compare by their pixels.
+QImage rgb32(const QImage &image);
 
 // Runs the body with QLocale's default set to the given locale, then restores it.
 class LocaleScope {
