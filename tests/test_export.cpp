@@ -288,7 +288,7 @@ void ExportTest::svgHoldsTheOperationsAsVectors() {
     p.printText(QStringLiteral("Проба 2"));
     p.setTextPosition(2, 9);
     p.printText(QStringLiteral("Проба 3"));
-    p.addLegendEntry(QStringLiteral("Кривая"), QColor(0, 160, 0));
+    p.addLegendEntry(QStringLiteral("Кривая  T = 5 K"), QColor(0, 160, 0));
     p.addLegendEntry(QStringLiteral("Круги"), QColor(0, 0, 250));
 
     QTemporaryDir dir;
@@ -300,9 +300,38 @@ void ExportTest::svgHoldsTheOperationsAsVectors() {
     QCOMPARE(counts[QStringLiteral("line")], 3 + 2);
     QCOMPARE(counts[QStringLiteral("circle")] + counts[QStringLiteral("ellipse")], 2);
     QCOMPARE(counts[QStringLiteral("curve")], 1);
-    QCOMPARE(counts[QStringLiteral("text")], 3 + 2);
-    for (const char *text : {"Проба 1", "Проба 3", "Кривая", "Круги"})
+    // Qt writes a text in runs of one script: the legend's first entry is two.
+    QCOMPARE(counts[QStringLiteral("text")], 3 + 3);
+    for (const char *text : {"Проба 1", "Проба 3", "Кривая", "T = 5 K", "Круги"})
         QVERIFY2(QString::fromUtf8(svg).contains(QString::fromUtf8(text)), text);
+    // Each run is placed on its own: a viewer's font of the name and size written must be as wide as
+    // the one Qt laid the runs out with, or they would overlap or drift apart.
+    {
+        QXmlStreamReader xml(svg);
+        struct Run {
+            double x, y;
+            QFont font;
+            QString text;
+        };
+        QVector<Run> runs;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"text") continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            QFont font(a.value(QStringLiteral("font-family")).toString());
+            font.setPixelSize(a.value(QStringLiteral("font-size")).toInt());
+            const double x = a.value(QStringLiteral("x")).toDouble(),
+                         y = a.value(QStringLiteral("y")).toDouble();
+            runs.push_back({x, y, font, xml.readElementText()});
+        }
+        int pairs = 0;
+        for (qsizetype i = 1; i < runs.size(); ++i) {
+            if (runs[i].y != runs[i - 1].y) continue;
+            ++pairs;
+            const double advance = QFontMetricsF(runs[i - 1].font).horizontalAdvance(runs[i - 1].text);
+            QVERIFY2(std::abs(runs[i].x - runs[i - 1].x - advance) < 1.5, qPrintable(runs[i - 1].text));
+        }
+        QCOMPARE(pairs, 1);
+    }
     // The picture's size in pixels of the device image.
     QXmlStreamReader xml(svg);
     while (xml.readNext() != QXmlStreamReader::StartElement) {
@@ -317,6 +346,7 @@ void ExportTest::svgHoldsTheOperationsAsVectors() {
     counts = svgElements(readAll(path));
     QCOMPARE(counts[QStringLiteral("line")], 3);
     QCOMPARE(counts[QStringLiteral("text")], 3);
+    QCOMPARE(counts[QStringLiteral("circle")] + counts[QStringLiteral("ellipse")], 2);
 }
 
 void ExportTest::pdfIsAPdf() {

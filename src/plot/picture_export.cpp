@@ -11,14 +11,28 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace {
 
 // The picture from the kept operations into a target the size of the device image.
-void paintPicture(const PlotSurface &surface, QPainter &painter) {
+void paintPicture(const PlotSurface &surface, QPainter &painter, const QFont &textFont) {
     const QSizeF target = surface.image().size();
-    surface.replay(painter, target);
-    surface.paintLegendOver(painter, target);
+    surface.replay(painter, target, textFont);
+    surface.paintLegendOver(painter, target, textFont);
+}
+void paintPicture(const PlotSurface &surface, QPainter &painter) {
+    paintPicture(surface, painter, surface.targetFont(surface.image().size()));
+}
+
+// Qt's SVG writer names a font's family but not its width, and a viewer sets the text in a face of
+// that name: the condensed text of the screen would come out wider there than it was laid out, its
+// pieces (Qt writes a text in runs of one script, each placed on its own) over one another. So the
+// SVG's texts are laid out in the family's normal width, the face a viewer finds by the name alone.
+QFont svgFont(QFont font) {
+    font.setStretch(QFont::Unstretched);
+    return font;
 }
 
 bool writeSvg(const PlotSurface &surface, QIODevice &device) {
@@ -32,7 +46,7 @@ bool writeSvg(const PlotSurface &surface, QIODevice &device) {
     svg.setTitle(surface.objectName());
     QPainter painter;
     if (!painter.begin(&svg)) return false;
-    paintPicture(surface, painter);
+    paintPicture(surface, painter, svgFont(surface.targetFont(size)));
     return painter.end();
 }
 
@@ -49,6 +63,16 @@ bool writePdf(const PlotSurface &surface, QIODevice &device) {
     if (!painter.begin(&pdf)) return false;
     paintPictureFitted(surface, painter, QRectF(QPointF(0, 0), QSizeF(pdf.width(), pdf.height())));
     return painter.end();
+}
+
+// A point's coordinate in a quantity: the coordinate as its shortest decimal (the digits the float
+// stands for, not its binary tail), times the scale, to nine significant digits.
+QString csvNumber(float coordinate, double scale) {
+    std::array<char, 32> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), coordinate);
+    double value = coordinate;
+    std::from_chars(digits.data(), written.ptr, value);
+    return QString::number(value * scale, 'g', 9);
 }
 
 QString quoted(QString field) {
@@ -149,9 +173,9 @@ QByteArray curvesCsv(const std::vector<LegendEntry> &entries) {
             const LegendEntry &entry = entries[i];
             if (i > 0) text += u',';
             if (row < entry.xs.size()) {
-                // Nine digits hold every float exactly; QString::number writes a decimal point.
-                text += QString::number(double(entry.xs[row]) * entry.x.scale, 'g', 9) + u',' +
-                        QString::number(double(entry.ys[row]) * entry.y.scale, 'g', 9);
+                // QString::number writes a decimal point, whatever the locale.
+                text +=
+                    csvNumber(entry.xs[row], entry.x.scale) + u',' + csvNumber(entry.ys[row], entry.y.scale);
             } else {
                 text += u',';
             }

@@ -508,7 +508,7 @@ void PlotSurface::paintEvent(QPaintEvent *event) {
     }
 }
 
-void PlotSurface::replay(QPainter &painter, QSizeF target) const {
+void PlotSurface::replay(QPainter &painter, QSizeF target, const QFont &textFont) const {
     if (target.isEmpty()) return;
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), target));
@@ -520,7 +520,7 @@ void PlotSurface::replay(QPainter &painter, QSizeF target) const {
     auto at = [&](double x, double y) {
         return QPointF((x - left) * sx + unit / 2, (y - top) * sy + unit / 2);
     };
-    painter.setFont(targetFont(target));
+    painter.setFont(textFont);
     painter.setBrush(Qt::NoBrush);
     for (const PlotRecord::Op &op : record_.ops) {
         const QColor colour(op.rgb);
@@ -625,10 +625,10 @@ void PlotSurface::setLegendVisible(bool visible) {
     update(contentsRect());
 }
 
-void PlotSurface::paintLegendOver(QPainter &painter, QSizeF target) const {
+void PlotSurface::paintLegendOver(QPainter &painter, QSizeF target, const QFont &textFont) const {
     if (!legendVisible_ || legend_.empty() || target.isEmpty()) return;
     const double unit = baseSize_.width() > 0 ? target.width() / baseSize_.width() : 1.0;
-    paintLegend(painter, QRectF(QPointF(0, 0), target), legend_, targetFont(target), unit, backgroundColour(),
+    paintLegend(painter, QRectF(QPointF(0, 0), target), legend_, textFont, unit, backgroundColour(),
                 textColour());
 }
 

@@ -108,7 +108,9 @@ class PlotSurface : public QFrame {
     const PlotRecord &record() const { return record_; }
     // Draws the record into `painter` over the rectangle (0, 0, target): the background, the
     // operations with lines and texts in proportion to the target, the way the screen shows them.
-    void replay(QPainter &painter, QSizeF target) const;
+    void replay(QPainter &painter, QSizeF target) const { replay(painter, target, targetFont(target)); }
+    // The same with the texts in the given font.
+    void replay(QPainter &painter, QSizeF target, const QFont &textFont) const;
 
     // The legend (legend.h), emptied by clear(). An entry takes the points and circle centres
     // drawn since markCurveStart() or the entry before. A redraw that draws the same curve again
@@ -126,7 +128,10 @@ class PlotSurface : public QFrame {
     void setLegendVisible(bool visible);
     // The legend as it shows over a picture of the target's size (as replay draws it); nothing
     // while it is hidden.
-    void paintLegendOver(QPainter &painter, QSizeF target) const;
+    void paintLegendOver(QPainter &painter, QSizeF target) const {
+        paintLegendOver(painter, target, targetFont(target));
+    }
+    void paintLegendOver(QPainter &painter, QSizeF target, const QFont &textFont) const;
     // The surface's font for a picture of the target's size, in pixels of the target: the same on
     // every paint device, whatever its resolution (a PDF page, a printer, an SVG file).
     QFont targetFont(QSizeF target) const;
