@@ -84,6 +84,7 @@ class ExportTest : public QObject {
     void everyCurveCommandAddsItsEntry();
     void legendShownAndHiddenByTheMenu();
     void pngAtDeviceResolutionWithTheLegend();
+    void legendTextZoomsWithThePlotFont();
     void svgHoldsTheOperationsAsVectors();
     void pdfIsAPdf();
     void printingFitsThePictureToThePage();
@@ -264,6 +265,40 @@ void ExportTest::pngAtDeviceResolutionWithTheLegend() {
     QVERIFY(rgb32(loaded).copy(w / 2, 0, w - w / 2, h / 4) != image.copy(w / 2, 0, w - w / 2, h / 4));
     // The surface's own image stays without the legend.
     QCOMPARE(rgb32(p.image()), image);
+}
+
+void ExportTest::legendTextZoomsWithThePlotFont() {
+    auto f = newForm();
+    click(*f, "Command1");
+    PlotSurface &p = *f->Picture1;
+    // The box around the pixels the legend changes.
+    auto covered = [&] {
+        const QImage image = rgb32(p.image()), picture = rgb32(pictureImage(p));
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != picture.pixel(x, y)) box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QString text = p.legendEntries().front();
+    QFont font = p.font();
+    QRect boxes[2];
+    double lines[2], advances[2];
+    for (int i = 0; i < 2; ++i) {
+        font.setPixelSize(10 * (i + 1));
+        p.setFont(font);
+        boxes[i] = covered();
+        // In pixels of the device image, as the picture is.
+        const QFontMetricsF metrics(p.targetFont(p.image().size()));
+        lines[i] = metrics.height();
+        advances[i] = metrics.horizontalAdvance(text);
+    }
+    // In the top-right corner; its margins stay, its text line grows with the font.
+    QVERIFY(boxes[1].right() < p.image().width() && boxes[1].right() > p.image().width() * 9 / 10);
+    QVERIFY(boxes[1].top() < p.image().height() / 20);
+    QVERIFY(lines[1] > 1.8 * lines[0]);
+    QVERIFY(std::abs(boxes[1].height() - boxes[0].height() - (lines[1] - lines[0])) <= 2);
+    QVERIFY(std::abs(boxes[1].width() - boxes[0].width() - (advances[1] - advances[0])) <= 2);
 }
 
 void ExportTest::svgHoldsTheOperationsAsVectors() {
