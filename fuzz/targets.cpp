@@ -1,7 +1,7 @@
 #include "targets.h"
 
-#include "app/data_file.h"
-#include "app/number_text.h"
+#include "core/data_file.h"
+#include "core/number_text.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -5,7 +5,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra
-          libbenchmark-dev qt6-translations-l10n qt6-svg-dev ${EXTRA_PACKAGES:-})
+          libbenchmark-dev libeigen3-dev qt6-translations-l10n qt6-svg-dev ${EXTRA_PACKAGES:-})
 
 install_missing() {
     local missing=()
@@ -27,8 +27,12 @@ install_missing() {
 configure_and_build() {
     local dir=${1:-$build}
     shift || true
+    # VORNIK5_WERROR=ON in the environment (CI) makes every warning an error.
+    local options=("$@" "-DVORNIK5_WERROR=${VORNIK5_WERROR:-OFF}")
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+        cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+    else
+        cmake -B "$dir" "${options[@]}" >/dev/null
     fi
     cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1 || { cat "$dir/build.log"; exit 1; }
 }

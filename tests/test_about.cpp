@@ -58,7 +58,7 @@ class AboutTest : public QObject {
 void AboutTest::window() {
     auto f = newForm();
     QVERIFY(f->form2.isNull());
-    click(*f, "Command14");
+    QVERIFY(click(*f, "Command14"));
     Form2 *about = aboutOf(*f);
     QVERIFY(about);
     QCOMPARE(about->objectName(), QStringLiteral("Form2"));
@@ -91,7 +91,7 @@ void AboutTest::window() {
 void AboutTest::lifeCycle() {
     auto f = newForm();
     f->show();
-    click(*f, "Command14");
+    QVERIFY(click(*f, "Command14"));
     QPointer<QWidget> first = f->form2;
     QVERIFY(first);
     Form2 *about = aboutOf(*f);
@@ -103,17 +103,17 @@ void AboutTest::lifeCycle() {
     // Behind the main window, a second press only brings the same window back, edit and all.
     about->lower();
     f->raise();
-    click(*f, "Command14");
+    QVERIFY(click(*f, "Command14"));
     QCOMPARE(f->form2.data(), first.data());
     QCOMPARE(aboutOf(*f)->Text1->toPlainText(), edited);
     QCOMPARE(countWindows([](QWidget *w) { return qobject_cast<Form2 *>(w) != nullptr; }), 1);
 
     // "Закрыть" destroys it; the next press builds the text anew.
-    click(*f, "Command14");
+    QVERIFY(click(*f, "Command14"));
     aboutOf(*f)->Command1->click();
     QTRY_VERIFY(first.isNull());
     QVERIFY(f->form2.isNull());
-    click(*f, "Command14");
+    QVERIFY(click(*f, "Command14"));
     QVERIFY(aboutOf(*f));
     const QString fresh = aboutOf(*f)->Text1->toPlainText();
     QVERIFY(!fresh.contains(QStringLiteral("заметка")));
@@ -129,9 +129,9 @@ void AboutTest::outlivesMainWindow() {
     auto f = newForm();
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     f->show();
-    click(*f, "Command14");
+    QVERIFY(click(*f, "Command14"));
     QPointer<QWidget> about = f->form2;
-    click(*f, "Command16");
+    QVERIFY(click(*f, "Command16"));
     QVERIFY(!f->isVisible());
     f.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -148,11 +148,11 @@ void AboutTest::programEndsWithLastWindow() {
     auto *f = new Form1;
     f->setAttribute(Qt::WA_DeleteOnClose);
     f->show();
-    click(*f, "Command14");
+    QVERIFY(click(*f, "Command14"));
     QPointer<QWidget> about = f->form2;
     QPointer<Form1> main = f;
     bool aboutOpenAfterExit = false, loopRanOn = false;
-    QTimer::singleShot(50, f, [f] { click(*f, "Command16"); });
+    QTimer::singleShot(50, f, [f] { QVERIFY(click(*f, "Command16")); });
     QTimer::singleShot(300, about, [&] {
         loopRanOn = true;
         aboutOpenAfterExit = main.isNull() && about && about->isVisible();
@@ -174,7 +174,7 @@ void AboutTest::programEndsWithLastWindow() {
 
 void AboutTest::shownText() {
     auto f = newForm();
-    click(*f, "Command14");
+    QVERIFY(click(*f, "Command14"));
     QPlainTextEdit *text = aboutOf(*f)->Text1;
     // The pairs of CR LF become line breaks: every line of the text is a line of the box.
     const QStringList lines = helpText().split(kCrLf);

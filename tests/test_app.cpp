@@ -1,7 +1,9 @@
 // The main window: its controls, start-up, the redraw dispatch, the error box and exit.
-#include "app/number_text.h"
-#include "app/trap.h"
+#include "core/number_text.h"
+#include "plot/colours.h"
+#include "plot/grids.h"
 #include "test_support.h"
+#include "ui/trap.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -170,6 +172,8 @@ class AppTest : public QObject {
     void vscroll1MovesOffsetWithoutDrawing();
     void errorBox();
     void exitClosesWindow();
+    void startUpGrids();
+    void clearCommand();
 };
 
 void AppTest::controls_data() {
@@ -326,7 +330,7 @@ void AppTest::vscroll1MovesOffsetWithoutDrawing() {
     QCOMPARE(main.scales.size() + main.lines.size() + main.points.size() + main.clears, 0);
     // The next grid uses the new offset.
     f->VScroll1->setValue(0);
-    click(*f, "Command5");
+    QVERIFY(click(*f, "Command5"));
     QCOMPARE(main.clears, 1);
     QCOMPARE(main.scales.last(), QRectF(QPointF(0, 24), QPointF(20, 12)));
 }
@@ -352,8 +356,62 @@ void AppTest::exitClosesWindow() {
     auto f = newForm();
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-    click(*f, "Command16");
+    QVERIFY(click(*f, "Command16"));
     QVERIFY(!f->isVisible());
+}
+
+void AppTest::startUpGrids() {
+    auto f = newForm();
+    const QImage &main = f->Picture1->image();
+    QCOMPARE(main.size(), QSize(613 - 4, 361 - 4));
+    // Nine vertical and thirteen horizontal grey lines, the axis along the bottom edge.
+    const int bottom = main.height() - 1;
+    QCOMPARE(main.pixelColor(main.width() / 2 + 3, bottom), kAxisBlack);
+    QCOMPARE(main.pixelColor(main.width() / 2 + 3, 0), kGridGrey);
+    const int x2 = qRound(2 * (main.width() - 1) / 20.0);
+    QCOMPARE(main.pixelColor(x2, main.height() / 2 + 7), kGridGrey);
+    int greyColumns = 0;
+    for (int x = 0; x < main.width(); ++x)
+        greyColumns += main.pixelColor(x, 5) == kGridGrey;
+    QCOMPARE(greyColumns, 9);
+    int greyRows = 0;
+    for (int y = 0; y < main.height(); ++y)
+        greyRows += main.pixelColor(5, y) == kGridGrey;
+    QCOMPARE(greyRows, 12); // y = 1..12; y = 0 is the axis
+    QCOMPARE(f->Picture1->scale(), QRectF(QPointF(0, 12), QPointF(20, 0)));
+
+    const QImage &small = f->Picture2->image();
+    QCOMPARE(f->Picture2->scale(), QRectF(QPointF(0, 3), QPointF(4, -3)));
+    const int middle = qRound((small.height() - 1) / 2.0);
+    QCOMPARE(small.pixelColor(small.width() / 4 + 5, middle), kAxisBlack);
+    QCOMPARE(small.pixelColor(qRound((small.width() - 1) / 2.0), 3), kAxisBlack);
+    QCOMPARE(small.pixelColor(qRound((small.width() - 1) / 4.0), 3), kGridGrey);
+}
+
+// "Очистить график" clears Picture1 and draws its grid at the current offset: the picture is then
+// exactly a bare surface's, cleared and gridded the same way.
+void AppTest::clearCommand() {
+    auto f = newForm();
+    f->Picture1->plotPoint(5, 5, QColor(0, 0, 250));
+    f->Picture1->setTextPosition(3, 3);
+    f->VScroll1->setValue(0);
+    PlotRecorder main(f->Picture1), small(f->Picture2);
+    QVERIFY(click(*f, "Command5"));
+    QCOMPARE(main.clears, 1);
+    QCOMPARE(f->Picture1->textPosition(), QPointF(0, 0));
+    PlotSurface bare(QStringLiteral("bare"), f->Picture1->image().size());
+    PlotRecorder expected(&bare);
+    bare.clear();
+    drawMainGrid(bare, 0);
+    QCOMPARE(main.lines.size(), expected.lines.size());
+    for (qsizetype i = 0; i < main.lines.size(); ++i) {
+        QCOMPARE(main.lines[i].from, expected.lines[i].from);
+        QCOMPARE(main.lines[i].to, expected.lines[i].to);
+        QCOMPARE(main.lines[i].colour, expected.lines[i].colour);
+    }
+    QCOMPARE(f->Picture1->image(), bare.image());
+    QCOMPARE(small.clears + small.lines.size(), 0); // the small plot is left alone
+    QCOMPARE(f->lastPlot, int16_t(0));
 }
 
 QTEST_MAIN(AppTest)

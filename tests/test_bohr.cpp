@@ -35,11 +35,11 @@ const QColor kSeries[] = {QColor(0, 200, 0), QColor(250, 0, 0), QColor(0, 0, 250
 
 // Sets the Bohr scales (Mr = 2·10^-10 m per unit) and the abscissa, then presses the button.
 void drawBohr(Form1 &f, bool byWavelength) {
-    typeInto(f, "Text2", QStringLiteral("2"));
-    typeInto(f, "Text9", QStringLiteral("-10"));
+    QVERIFY(typeInto(f, "Text2", QStringLiteral("2")));
+    QVERIFY(typeInto(f, "Text9", QStringLiteral("-10")));
     (byWavelength ? f.Option7 : f.Option8)->setChecked(true);
     MessageCatcher catcher;
-    click(f, "Command12");
+    QVERIFY(click(f, "Command12"));
     QVERIFY2(catcher.boxes.isEmpty(), qPrintable(catcher.texts().join(u'|')));
 }
 
@@ -300,14 +300,14 @@ void BohrTest::failures() {
     QFETCH(bool, fails);
     LocaleScope comma(commaLocale());
     auto f = newForm();
-    typeInto(*f, "Text2", text2);
-    typeInto(*f, "Text9", text9);
-    typeInto(*f, "Text3", text3);
-    typeInto(*f, "Text4", text4);
+    QVERIFY(typeInto(*f, "Text2", text2));
+    QVERIFY(typeInto(*f, "Text9", text9));
+    QVERIFY(typeInto(*f, "Text3", text3));
+    QVERIFY(typeInto(*f, "Text4", text4));
     (byWavelength ? f->Option7 : f->Option8)->setChecked(true);
     PlotRecorder rec(f->Picture1);
     MessageCatcher catcher;
-    click(*f, "Command12");
+    QVERIFY(click(*f, "Command12"));
 
     if (fails) {
         QCOMPARE(catcher.boxes.size(), 1);

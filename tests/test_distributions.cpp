@@ -1,10 +1,10 @@
 // The distribution curves (Boltzmann, Maxwell, normal, Rayleigh) and the products with h·v·Boltzmann:
 // the drawn points against the formulas written out here in plain doubles, the published figures for
 // the start-up boxes, the error paths, and the redraw by the main plot's scroll bar.
-#include "app/trap.h"
-#include "distributions/curve_blocks.h"
-#include "distributions/point_formulas.h"
+#include "core/fast_blocks.h"
+#include "core/point_formulas.h"
 #include "test_support.h"
+#include "ui/trap.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -184,8 +184,6 @@ class DistributionsTest : public QObject {
     void scrollRedraw_data();
     void scrollRedraw();
     void productsOverPlanck();
-    void blockValues_data();
-    void blockValues();
     void drawnAsChecked_data();
     void drawnAsChecked();
     void errorMidRun_data();
@@ -325,7 +323,7 @@ void DistributionsTest::typedScale() {
     const Curve which = Curve(curve);
     LocaleScope comma(commaLocale());
     auto f = newForm();
-    typeInto(*f, "Text26", QStringLiteral("2,5E-4"));
+    QVERIFY(typeInto(*f, "Text26", QStringLiteral("2,5E-4")));
     f->Check4->setChecked(true);
     PlotRecorder rec(f->Picture1);
 
@@ -403,13 +401,13 @@ void DistributionsTest::errors() {
     f->lastPlot = kAnalogPlot;
     for (const QString &edit : edits) {
         const QStringList parts = edit.split(u'=');
-        typeInto(*f, qPrintable(parts[0]), parts[1]);
+        QVERIFY(typeInto(*f, qPrintable(parts[0]), parts[1]));
     }
     f->Check4->setChecked(typedScale);
     PlotRecorder rec(f->Picture1);
 
     MessageCatcher catcher;
-    click(*f, buttonOf(Curve(curve)));
+    QVERIFY(click(*f, buttonOf(Curve(curve))));
     if (message) {
         QCOMPARE(catcher.boxes.size(), 1);
         QCOMPARE(catcher.boxes[0].title, QStringLiteral("Vornik"));
@@ -485,63 +483,6 @@ void DistributionsTest::productsOverPlanck() {
     }
     if (const QByteArray shot = qgetenv("VORNIK_SHOT"); !shot.isEmpty())
         QVERIFY(f->Picture1->image().save(QString::fromLocal8Bit(shot)));
-}
-
-// The block formulas against the checked point formulas, point by point, to 1e-12 relative; and the
-// blocks of in-range inputs really take the fast way.
-void DistributionsTest::blockValues_data() {
-    QTest::addColumn<int>("N");
-    QTest::addColumn<double>("T");
-    QTest::addColumn<double>("Mv");
-    QTest::addColumn<double>("speedMax");
-    QTest::addColumn<double>("m0");
-    QTest::addColumn<double>("msr");
-    QTest::addColumn<double>("divisor");
-    QTest::newRow("start-up") << 5000 << 5700.0 << 100e12 << 20000.0 << 1.67e-27 << 0.5 << 3.0;
-    QTest::newRow("one point") << 1 << 5700.0 << 100e12 << 20000.0 << 1.67e-27 << 0.5 << 3.0;
-    QTest::newRow("most points, cold") << 32767 << 300.0 << 100e12 << 3000.0 << 4.8e-26 << 0.2 << 5.0;
-    QTest::newRow("hot, wide") << 300 << 20000.0 << 500e12 << 60000.0 << 3.3e-27 << 0.9 << 1.5;
-}
-
-void DistributionsTest::blockValues() {
-    QFETCH(int, N);
-    QFETCH(double, T);
-    QFETCH(double, Mv);
-    QFETCH(double, speedMax);
-    QFETCH(double, m0);
-    QFETCH(double, msr);
-    QFETCH(double, divisor);
-    using namespace curveblocks;
-    const double vMax = 20 * Mv, mu = msr * vMax, a = m0 / 2 / kB / T;
-    const float sigma = float(mu / divisor);
-    const NormalConstants normal = normalConstants(sigma, pi);
-    const double maxwellN = maxwellNorm(a, pi).value();
-    double worst = 0;
-    for (int first = 1; first <= N; first += kBlockSize) {
-        const int n = std::min(kBlockSize, N - first + 1);
-        double nu[kBlockSize], v[kBlockSize], w[kBlockSize], m[kBlockSize], g[kBlockSize], r[kBlockSize];
-        pointValues(first, n, vMax, N, nu);
-        pointValues(first, n, speedMax, N, v);
-        QVERIFY(boltzmannWeights(nu, n, h, kB, T, w));
-        QVERIFY(maxwellDensities(v, n, a, maxwellN, m));
-        QVERIFY(normalDensities(nu, n, mu, normal, g));
-        rayleighDensities(nu, n, pi, c, r);
-        for (int j = 0; j < n; ++j) {
-            const int i = first + j;
-            const Real nuI = Real(i) * Real(vMax) / Real(N), vI = Real(i) * Real(speedMax) / Real(N);
-            QCOMPARE(nu[j], nuI.value());
-            QCOMPARE(v[j], vI.value());
-            const double expected[] = {
-                boltzmannWeight(nuI, h, kB, T).value(), maxwellDensity(vI, a, pi).value(),
-                normalDensity(nuI, mu, sigma, pi).value(), rayleighDensity(nuI, pi, c).value()};
-            const double got[] = {w[j], m[j], g[j], r[j]};
-            for (int k = 0; k < 4; ++k) {
-                QVERIFY2(expected[k] > 0, qPrintable(QStringLiteral("formula %1, point %2").arg(k).arg(i)));
-                worst = std::max(worst, std::abs(got[k] - expected[k]) / expected[k]);
-            }
-        }
-    }
-    QVERIFY2(worst <= 1e-12, qPrintable(QStringLiteral("worst relative difference %1").arg(worst)));
 }
 
 namespace {
@@ -642,11 +583,11 @@ void DistributionsTest::drawnAsChecked() {
     QFETCH(double, Mv);
     LocaleScope comma(commaLocale());
     auto f = newForm();
-    typeInto(*f, "Text40", QString::number(N));
+    QVERIFY(typeInto(*f, "Text40", QString::number(N)));
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    typeInto(*f, "Text44", locale.toString(T, 'g', 17));
-    typeInto(*f, "Text3", locale.toString(Mv / 1e12, 'g', 17));
+    QVERIFY(typeInto(*f, "Text44", locale.toString(T, 'g', 17)));
+    QVERIFY(typeInto(*f, "Text3", locale.toString(Mv / 1e12, 'g', 17)));
     PlotRecorder rec(f->Picture1);
     QCOMPARE(clickAndCatch(*f, buttonOf(Curve(curve))), QStringList());
 
@@ -688,11 +629,11 @@ void DistributionsTest::errorMidRun() {
     while (expected < ref.points.size() && std::isfinite(float(ref.points[expected].y() * ref.scale / scale)))
         ++expected;
     QVERIFY(expected < ref.points.size());
-    if (which != Boltzmann) QVERIFY(expected > 10 && expected % curveblocks::kBlockSize != 0);
+    if (which != Boltzmann) QVERIFY(expected > 10 && expected % kBlockSize != 0);
 
     auto f = newForm();
     f->lastPlot = kAnalogPlot;
-    typeInto(*f, "Text26", typed);
+    QVERIFY(typeInto(*f, "Text26", typed));
     f->Check4->setChecked(true);
     PlotRecorder rec(f->Picture1);
     QCOMPARE(clickAndCatch(*f, buttonOf(which)), QStringList{kInputError});

@@ -1,7 +1,10 @@
 // The plan run: plan catalogue, response sources, plan data file, closed-form fit and results.
-#include "app/data_file.h"
-#include "app/number_text.h"
+#include "core/data_file.h"
+#include "core/number_text.h"
+#include "core/plan_catalogue.h"
+#include "core/quadratic_fit.h"
 #include "doe/run_plan.h"
+#include "plan_reference.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <vector>
 
 namespace {
+using namespace planref;
 
 const QString kInput = QStringLiteral("Введите правильно данные");
 const QString kRead = QStringLiteral("Ошибка чтения данных из файла");
@@ -46,63 +50,6 @@ void choose(Form1 &f, const char *option) {
     auto *b = f.findChild<QRadioButton *>(QString::fromLatin1(option));
     QVERIFY2(b, option);
     b->setChecked(true);
-}
-
-// The coded levels of run u, built here from the description of the plan: the 2^4 factorial
-// with x1 slowest and every factor starting at +1, star runs +alpha then -alpha, then centres.
-std::array<double, 4> codedRun(int u, double alpha) {
-    std::array<double, 4> x{0, 0, 0, 0};
-    if (u <= 16) {
-        for (int i = 0; i < 4; ++i)
-            x[i] = ((u - 1) >> (3 - i)) & 1 ? -1 : 1;
-    } else if (u <= 24) {
-        x[(u - 17) / 2] = (u % 2 == 1) ? alpha : -alpha;
-    }
-    return x;
-}
-
-// Model columns 0..14 of run u with plain squares.
-std::array<double, 15> modelRow(const std::array<double, 4> &x) {
-    std::array<double, 15> r{};
-    r[0] = 1;
-    for (int i = 0; i < 4; ++i)
-        r[1 + i] = x[i];
-    int j = 5;
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b)
-            r[j++] = x[a] * x[b];
-    for (int i = 0; i < 4; ++i)
-        r[11 + i] = x[i] * x[i];
-    return r;
-}
-
-// Least squares by the normal equations, Gaussian elimination with partial pivoting.
-std::array<double, 15> leastSquares(const std::vector<std::array<double, 15>> &rows,
-                                    const std::vector<double> &y) {
-    long double m[15][16] = {};
-    for (size_t u = 0; u < rows.size(); ++u)
-        for (int i = 0; i < 15; ++i) {
-            for (int j = 0; j < 15; ++j)
-                m[i][j] += (long double)rows[u][i] * rows[u][j];
-            m[i][15] += (long double)rows[u][i] * y[u];
-        }
-    for (int col = 0; col < 15; ++col) {
-        int pivot = col;
-        for (int r = col + 1; r < 15; ++r)
-            if (std::fabs((double)m[r][col]) > std::fabs((double)m[pivot][col])) pivot = r;
-        for (int j = 0; j < 16; ++j)
-            std::swap(m[col][j], m[pivot][j]);
-        for (int r = 0; r < 15; ++r) {
-            if (r == col) continue;
-            const long double q = m[r][col] / m[col][col];
-            for (int j = col; j < 16; ++j)
-                m[r][j] -= q * m[col][j];
-        }
-    }
-    std::array<double, 15> b{};
-    for (int i = 0; i < 15; ++i)
-        b[i] = double(m[i][15] / m[i][i]);
-    return b;
 }
 
 QString planFilePath(const QString &fileNo) {
@@ -140,9 +87,7 @@ QStringList column(const PlotRecorder &r, double x, int n) {
 }
 
 QStringList runPlanCatching(Form1 &f) {
-    MessageCatcher catcher;
-    click(f, "Command2");
-    return catcher.texts();
+    return clickAndCatch(f, "Command2");
 }
 
 QString blanked(int z) {
@@ -169,8 +114,8 @@ class DoeTest : public QObject {
     void allResponsesOne_data();
     void allResponsesOne();
     void testFormulaOnOrthogonalPlan();
-    void fitAgreesWithLeastSquares_data();
-    void fitAgreesWithLeastSquares();
+    void windowFitIsTheCoreFit_data();
+    void windowFitIsTheCoreFit();
     void allResponsesZero();
     void criterionWithoutIntervals();
     void criterionSource();
@@ -276,13 +221,13 @@ void DoeTest::startUpRun() {
     const DoeState &d = f->doe;
 
     QCOMPARE(f->lastPlot, int16_t(2));
-    QCOMPARE(d.sumY.value(), 300.0);
-    QCOMPARE(d.sumXY[11].value(), 171.0);
-    QCOMPARE(d.sumXY[12].value(), 175.0);
-    QCOMPARE(d.sumXY[13].value(), 179.0);
-    QCOMPARE(d.sumXY[14].value(), 183.0);
-    QCOMPARE(d.sumSquareXY.value(), 708.0);
-    QCOMPARE(d.sumXY[1].value(), -65.0);
+    QCOMPARE(d.fit.sumY.value(), 300.0);
+    QCOMPARE(d.fit.sumXY[11].value(), 171.0);
+    QCOMPARE(d.fit.sumXY[12].value(), 175.0);
+    QCOMPARE(d.fit.sumXY[13].value(), 179.0);
+    QCOMPARE(d.fit.sumXY[14].value(), 183.0);
+    QCOMPARE(d.fit.sumSquareXY.value(), 708.0);
+    QCOMPARE(d.fit.sumXY[1].value(), -65.0);
 
     const double expected[15] = {24.501, -3.611114, -1.83333, -0.944445, -0.5,     0,        0,       0,
                                  0,      0,         0,        -7.00236,  -5.00236, -3.00236, -1.00236};
@@ -402,49 +347,35 @@ void DoeTest::testFormulaOnOrthogonalPlan() {
     QVERIFY(near(f->b[14].value(), 324900, 1e-9));
 }
 
-void DoeTest::fitAgreesWithLeastSquares_data() {
-    QTest::addColumn<QString>("plan");
-    QTest::addColumn<double>("tolerance");
-    // Relative to the largest |response|: the constants of the closed forms carry three or four
-    // digits (seen: about 1e-3 for the rotatable plans, 7e-5 for the D-optimal one).
-    QTest::newRow("orthogonal") << "orthogonal" << 0.0;
-    QTest::newRow("rotatable") << "rotatable" << 2e-3;
-    QTest::newRow("uniformRotatable") << "uniformRotatable" << 2e-3;
-    QTest::newRow("boxDOptimal") << "boxDOptimal" << 2e-4;
+void DoeTest::windowFitIsTheCoreFit_data() {
+    planLayout_data();
 }
 
-void DoeTest::fitAgreesWithLeastSquares() {
+// The plan run from a file fits exactly what the core's fit gives for the same responses (the fit
+// itself is compared with least squares in test_core).
+void DoeTest::windowFitIsTheCoreFit() {
     QFETCH(QString, plan);
-    QFETCH(double, tolerance);
     const PlanCase pc = planCase(plan);
     QRandomGenerator rng(20261222);
-    for (int trial = 0; trial < 5; ++trial) {
-        std::vector<double> y(pc.n);
-        for (double &v : y)
-            v = rng.bounded(200.0) - 100.0;
-        writePlanFile(QStringLiteral("1"), pairsFile(y));
-        auto f = newForm();
-        choose(*f, pc.option);
-        choose(*f, "Option2");
-        QCOMPARE(runPlanCatching(*f), QStringList());
-        std::vector<std::array<double, 15>> rows;
-        for (int u = 1; u <= pc.n; ++u)
-            rows.push_back(modelRow(codedRun(u, pc.alpha)));
-        const auto ols = leastSquares(rows, y);
-        double yMax = 0;
-        for (double v : y)
-            yMax = std::max(yMax, std::abs(v));
-        for (int j = 0; j <= 14; ++j) {
-            const double b = f->b[j].value();
-            const bool ok = pc.orthogonal
-                                ? std::abs(b - ols[j]) <= 1e-9 * std::max(std::abs(ols[j]), 1e-3 * yMax)
-                                : std::abs(b - ols[j]) <= tolerance * yMax;
-            QVERIFY2(
-                ok,
-                qPrintable(
-                    QString("b%1 = %2, least squares %3").arg(j).arg(b, 0, 'g', 17).arg(ols[j], 0, 'g', 17)));
-        }
-    }
+    std::vector<double> y(pc.n);
+    for (double &v : y)
+        v = rng.bounded(200.0) - 100.0;
+    writePlanFile(QStringLiteral("1"), pairsFile(y));
+    auto f = newForm();
+    choose(*f, pc.option);
+    choose(*f, "Option2");
+    QCOMPARE(runPlanCatching(*f), QStringList());
+
+    DoeState d;
+    fillPlanColumns(d);
+    d.plan = planSetup(f->doe.plan.type);
+    buildDesignMatrix(d);
+    for (int u = 1; u <= pc.n; ++u)
+        d.response[u] = y[u - 1];
+    Coefficients b;
+    fitQuadratic(d.plan, d.designMatrix, d.sumXX, d.response, d.fit, b);
+    for (int j = 0; j <= 14; ++j)
+        QCOMPARE(f->b[j].value(), b[j].value());
 }
 
 void DoeTest::allResponsesZero() {
@@ -467,7 +398,7 @@ void DoeTest::allResponsesZero() {
 void DoeTest::criterionWithoutIntervals() {
     auto f = newForm();
     choose(*f, "Option4");
-    typeInto(*f, "Text40", QStringLiteral("0"));
+    QVERIFY(typeInto(*f, "Text40", QStringLiteral("0")));
     PlotRecorder rec(f->Picture1);
     QCOMPARE(runPlanCatching(*f), QStringList());
     for (int u = 1; u <= 24; ++u)
@@ -482,7 +413,7 @@ void DoeTest::criterionSource() {
     // computed here once more from the decoded levels.
     auto f = newForm();
     choose(*f, "Option4");
-    typeInto(*f, "Text40", QStringLiteral("2000"));
+    QVERIFY(typeInto(*f, "Text40", QStringLiteral("2000")));
     f->Check2->setChecked(true);
     QCOMPARE(runPlanCatching(*f), QStringList());
     for (int u : {1, 6, 16, 17, 20, 24}) {
@@ -535,7 +466,7 @@ void DoeTest::traps() {
     QFETCH(QString, message);
     QFETCH(bool, resultsDrawn);
     auto f = newForm();
-    typeInto(*f, box.toLatin1().constData(), text);
+    QVERIFY(typeInto(*f, box.toLatin1().constData(), text));
     PlotRecorder rec(f->Picture1);
     QCOMPARE(runPlanCatching(*f), QStringList{message});
     QCOMPARE(f->lastPlot, int16_t(2));
@@ -550,7 +481,7 @@ void DoeTest::rerunByMainScroll() {
     QCOMPARE(runPlanCatching(*f), QStringList());
     PlotRecorder rec(f->Picture1);
     PlotRecorder small(f->Picture2);
-    typeInto(*f, "Text44", QStringLiteral("6000"));
+    QVERIFY(typeInto(*f, "Text44", QStringLiteral("6000")));
     {
         MessageCatcher catcher;
         f->VScroll1->setValue(100);
@@ -669,7 +600,7 @@ void DoeTest::fileNumberAsTyped() {
     writePlanFile(QStringLiteral("07"), pairsFile(std::vector<double>(24, 3.0)));
     auto f = newForm();
     choose(*f, "Option2");
-    typeInto(*f, "Text12", QStringLiteral("07"));
+    QVERIFY(typeInto(*f, "Text12", QStringLiteral("07")));
     QCOMPARE(runPlanCatching(*f), QStringList());
     QCOMPARE(f->fileNo, QStringLiteral("07"));
     QCOMPARE(f->doe.response[24].value(), 3.0);
@@ -677,7 +608,7 @@ void DoeTest::fileNumberAsTyped() {
     writePlanFile(QStringLiteral("7"), pairsFile(std::vector<double>(24, 4.0)));
     QFile::remove(planFilePath(QStringLiteral("07")));
     QCOMPARE(runPlanCatching(*f), QStringList{kRead});
-    typeInto(*f, "Text12", QStringLiteral("../x"));
+    QVERIFY(typeInto(*f, "Text12", QStringLiteral("../x")));
     QCOMPARE(runPlanCatching(*f), QStringList{kRead});
 }
 

@@ -1,5 +1,5 @@
 // The criterion plot on the small surface and its scroll bars and factor buttons.
-#include "app/number_text.h"
+#include "core/number_text.h"
 #include "test_support.h"
 
 #include <QLabel>
@@ -26,7 +26,7 @@ QRadioButton *option(Form1 &f, const char *name) {
 
 void startUpRun(Form1 &f) {
     MessageCatcher catcher;
-    click(f, "Command2");
+    QVERIFY(click(f, "Command2"));
     QCOMPARE(catcher.texts(), QStringList());
 }
 
@@ -75,8 +75,8 @@ void CriterionTest::beforeAnyRun() {
     QCOMPARE(catcher.texts(), QStringList{kNoFit});
     f->VScroll2->setValue(20);
     QCOMPARE(f->smallOffsetY.value(), 2.0);
-    click(*f, "Option6");
-    click(*f, "Option5");
+    QVERIFY(click(*f, "Option6"));
+    QVERIFY(click(*f, "Option5"));
     QCOMPARE(catcher.texts(), (QStringList{kNoFit, kNoFit, kNoFit, kNoFit}));
     for (const auto &box : catcher.boxes) {
         QCOMPARE(box.title, QStringLiteral("Vornik"));
@@ -113,11 +113,11 @@ void CriterionTest::afterStartUpRun() {
 
     // Another factor redraws at once; the first one back gives the same nine circles.
     rec.reset();
-    click(*f, factor == u"Option5" ? "Option11" : "Option5");
+    QVERIFY(click(*f, factor == u"Option5" ? "Option11" : "Option5"));
     QCOMPARE(rec.circles.size(), 9);
     QVERIFY(std::abs(rec.circles[0].centre.y() - heights[0]) > 0.1);
     rec.reset();
-    click(*f, factor.toLatin1().constData());
+    QVERIFY(click(*f, factor.toLatin1().constData()));
     compareCircles(rec, heights, 1.5e-3);
 }
 
@@ -175,7 +175,7 @@ void CriterionTest::zeroScale() {
     f->HScroll1->setValue(21);
     QCOMPARE(f->errorScale, 0.0f);
     QCOMPARE(f->Label67->text(), caption(QStringLiteral("0")));
-    click(*f, "Option10");
+    QVERIFY(click(*f, "Option10"));
     QCOMPARE(catcher.texts(), (QStringList{kZeroScale, kZeroScale}));
     QVERIFY(rec.circles.isEmpty());
 }
@@ -218,7 +218,7 @@ void CriterionTest::arithmeticFailureOutsideRun() {
     f->b[0] = std::numeric_limits<double>::max();
     f->b[11] = std::numeric_limits<double>::max();
     MessageCatcher catcher;
-    click(*f, "Option6");
+    QVERIFY(click(*f, "Option6"));
     f->VScroll2->setValue(40);
     f->HScroll1->setValue(25);
     QCOMPARE(catcher.texts(), (QStringList{kProcessing, kProcessing, kProcessing}));

@@ -97,9 +97,9 @@ class ExportTest : public QObject {
 void ExportTest::legendFollowsTheCurveCommands() {
     auto f = newForm();
     QVERIFY(f->Picture1->legendEntries().isEmpty());
-    click(*f, "Command1");  // Planck
-    click(*f, "Command4");  // the analog
-    click(*f, "Command13"); // h * v * Boltzmann
+    QVERIFY(click(*f, "Command1"));  // Planck
+    QVERIFY(click(*f, "Command4"));  // the analog
+    QVERIFY(click(*f, "Command13")); // h * v * Boltzmann
     const QStringList three{
         legendOf(QStringLiteral("Распределение Планка"), QStringLiteral("T = 5700 K")),
         legendOf(QStringLiteral("построить график по k1,k2,k3,k4"), QStringLiteral("k4 = 5700")),
@@ -114,27 +114,27 @@ void ExportTest::legendFollowsTheCurveCommands() {
     f->VScroll1->setValue(110);
     QCOMPARE(f->Picture1->legendEntries(), three);
     // The same command with another parameter is another curve.
-    typeInto(*f, "Text44", QStringLiteral("4000"));
-    click(*f, "Command1");
+    QVERIFY(typeInto(*f, "Text44", QStringLiteral("4000")));
+    QVERIFY(click(*f, "Command1"));
     QCOMPARE(f->Picture1->legendEntries().size(), 4);
     QCOMPARE(f->Picture1->legendEntries().back(),
              legendOf(QStringLiteral("Распределение Планка"), QStringLiteral("T = 4000 K")));
 
-    click(*f, "Command5"); // "Очистить график"
+    QVERIFY(click(*f, "Command5")); // "Очистить график"
     QVERIFY(f->Picture1->legendEntries().isEmpty());
 
-    click(*f, "Command1");
-    click(*f, "Command7");
+    QVERIFY(click(*f, "Command1"));
+    QVERIFY(click(*f, "Command7"));
     QCOMPARE(f->Picture1->legendEntries().size(), 2);
     MessageCatcher catcher;
-    click(*f, "Command2"); // the plan run clears Picture1
+    QVERIFY(click(*f, "Command2")); // the plan run clears Picture1
     QCOMPARE(catcher.texts(), QStringList());
     QVERIFY(f->Picture1->legendEntries().isEmpty());
     // A curve after the plan run takes its own points only, not the run's circles.
-    click(*f, "Command7");
+    QVERIFY(click(*f, "Command7"));
     PlotRecorder recorder(f->Picture1);
     f->Picture1->clear();
-    click(*f, "Command7");
+    QVERIFY(click(*f, "Command7"));
     QCOMPARE(f->Picture1->legend().size(), size_t(1));
     QCOMPARE(f->Picture1->legend()[0].xs.size(), size_t(recorder.points.size()));
 }
@@ -171,7 +171,7 @@ void ExportTest::everyCurveCommandAddsItsEntry() {
     auto f = newForm();
     PlotRecorder recorder(f->Picture1);
     MessageCatcher catcher;
-    click(*f, button.constData());
+    QVERIFY(click(*f, button.constData()));
     QCOMPARE(catcher.texts(), QStringList());
     QCOMPARE(f->Picture1->legendEntries(), QStringList{entry});
     // The name is the button's, and the colour one the command drew with.
@@ -207,7 +207,7 @@ void ExportTest::legendShownAndHiddenByTheMenu() {
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
     PlotSurface &p = *f->Picture1;
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     QAction *legend = menuAction(p, QStringLiteral("Легенда"));
     QVERIFY(legend);
     QVERIFY(legend->isCheckable());
@@ -246,8 +246,8 @@ void ExportTest::legendShownAndHiddenByTheMenu() {
 
 void ExportTest::pngAtDeviceResolutionWithTheLegend() {
     auto f = newForm();
-    click(*f, "Command1");
-    click(*f, "Command7");
+    QVERIFY(click(*f, "Command1"));
+    QVERIFY(click(*f, "Command7"));
     PlotSurface &p = *f->Picture1;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("рисунок.png"));
@@ -269,7 +269,7 @@ void ExportTest::pngAtDeviceResolutionWithTheLegend() {
 
 void ExportTest::legendTextZoomsWithThePlotFont() {
     auto f = newForm();
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     PlotSurface &p = *f->Picture1;
     // The box around the pixels the legend changes.
     auto covered = [&] {
@@ -386,7 +386,7 @@ void ExportTest::svgHoldsTheOperationsAsVectors() {
 
 void ExportTest::pdfIsAPdf() {
     auto f = newForm();
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("рисунок.pdf"));
     QVERIFY(savePictureFile(*f->Picture1, path, PictureFormat::pdf));
@@ -398,7 +398,7 @@ void ExportTest::pdfIsAPdf() {
 
 void ExportTest::printingFitsThePictureToThePage() {
     auto f = newForm();
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     PlotSurface &p = *f->Picture1;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("печать.pdf"));
@@ -436,8 +436,8 @@ void ExportTest::printingFitsThePictureToThePage() {
 
 void ExportTest::csvFirstRowIsTheFirstPointDrawn() {
     auto f = newForm();
-    click(*f, "Command1");
-    click(*f, "Command7");
+    QVERIFY(click(*f, "Command1"));
+    QVERIFY(click(*f, "Command7"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("данные.csv"));
     QVERIFY(saveCurvesCsv(*f->Picture1, path));

@@ -68,7 +68,9 @@ void ExtrasTest::menuOnBothPictures() {
     QStringList expected{QStringLiteral("Сохранить рисунок…"), QStringLiteral("Печать рисунка…"),
                          QStringLiteral("Копировать рисунок")};
     // The main plot's curves have a legend and data.
-    if (s == f->Picture1) expected << QStringLiteral("Сохранить данные…") << QStringLiteral("Легенда");
+    if (name == "Picture1") expected << QStringLiteral("Сохранить данные…") << QStringLiteral("Легенда");
+    if (name == "Picture2") // the criterion plot also opens the response-surface analysis
+        expected << QString() << QStringLiteral("Анализ поверхности отклика…");
     QCOMPARE(texts, expected);
     // The picture is the whole drawing area, inside the border.
     QCOMPARE(s->image().size(), s->contentsRect().size());

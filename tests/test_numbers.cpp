@@ -1,7 +1,7 @@
 // Reading and writing numbers, checked arithmetic, data-file paths and the data-file item reader.
-#include "app/data_file.h"
-#include "app/number_text.h"
-#include "app/vector_math.h"
+#include "core/data_file.h"
+#include "core/number_text.h"
+#include "core/vector_math.h"
 #include "test_support.h"
 
 #include <QBuffer>

@@ -1,7 +1,8 @@
-// Plot surfaces: the image, the mapping of user coordinates, the grids and "Очистить график".
+// A bare plot surface, without a window: the image, the mapping of user coordinates and the grids.
 #include "plot/colours.h"
 #include "plot/grids.h"
-#include "test_support.h"
+#include "plot/plot_surface.h"
+#include "plot_recorder.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -33,24 +34,30 @@ void compareLines(const QVector<PlotRecorder::Line> &got, const QVector<Segment>
     }
 }
 
-int countColour(const QImage &image, QColor colour) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixelColor(x, y) == colour;
-    return n;
-}
+// Surfaces of the sizes of the window's two plots, in the window's compact font, with the grids of
+// the start-up offsets.
+struct Surfaces {
+    PlotSurface main{QStringLiteral("Picture1"), QSize(609, 357)};
+    PlotSurface small{QStringLiteral("Picture2"), QSize(133, 181)};
+    Surfaces() {
+        QFont compact(QStringLiteral("DejaVu Sans"));
+        compact.setStretch(QFont::Condensed);
+        compact.setPixelSize(11);
+        main.setFont(compact);
+        small.setFont(compact);
+        drawMainGrid(main, 12);
+        drawSmallGrid(small, 5);
+    }
+};
 
 } // namespace
 
 class PlotTest : public QObject {
     Q_OBJECT
   private slots:
-    void startUpGrids();
     void mainGridAtOffsets_data();
     void mainGridAtOffsets();
     void smallGridAtOffsets();
-    void clearCommand();
     void gridDrawsOverThePicture();
     void mappingAndClipping();
     void circlesAreRound();
@@ -58,34 +65,6 @@ class PlotTest : public QObject {
     void copiesOfTheImageStayAsTaken();
     void pointsInBulkAsOneByOne();
 };
-
-void PlotTest::startUpGrids() {
-    auto f = newForm();
-    const QImage &main = f->Picture1->image();
-    QCOMPARE(main.size(), QSize(613 - 4, 361 - 4));
-    // Nine vertical and thirteen horizontal grey lines, the axis along the bottom edge.
-    const int bottom = main.height() - 1;
-    QCOMPARE(main.pixelColor(main.width() / 2 + 3, bottom), kAxisBlack);
-    QCOMPARE(main.pixelColor(main.width() / 2 + 3, 0), kGridGrey);
-    const int x2 = qRound(2 * (main.width() - 1) / 20.0);
-    QCOMPARE(main.pixelColor(x2, main.height() / 2 + 7), kGridGrey);
-    int greyColumns = 0;
-    for (int x = 0; x < main.width(); ++x)
-        greyColumns += main.pixelColor(x, 5) == kGridGrey;
-    QCOMPARE(greyColumns, 9);
-    int greyRows = 0;
-    for (int y = 0; y < main.height(); ++y)
-        greyRows += main.pixelColor(5, y) == kGridGrey;
-    QCOMPARE(greyRows, 12); // y = 1..12; y = 0 is the axis
-    QCOMPARE(f->Picture1->scale(), QRectF(QPointF(0, 12), QPointF(20, 0)));
-
-    const QImage &small = f->Picture2->image();
-    QCOMPARE(f->Picture2->scale(), QRectF(QPointF(0, 3), QPointF(4, -3)));
-    const int middle = qRound((small.height() - 1) / 2.0);
-    QCOMPARE(small.pixelColor(small.width() / 4 + 5, middle), kAxisBlack);
-    QCOMPARE(small.pixelColor(qRound((small.width() - 1) / 2.0), 3), kAxisBlack);
-    QCOMPARE(small.pixelColor(qRound((small.width() - 1) / 4.0), 3), kGridGrey);
-}
 
 void PlotTest::mainGridAtOffsets_data() {
     QTest::addColumn<int>("scroll");
@@ -102,29 +81,27 @@ void PlotTest::mainGridAtOffsets() {
     QFETCH(int, scroll);
     QFETCH(int, kLow);
     QFETCH(int, kHigh);
-    auto f = newForm();
-    f->VScroll1->setValue(scroll);
-    PlotRecorder rec(f->Picture1);
-    drawMainGrid(*f);
-    const double m = scroll / 10.0;
+    Surfaces s;
+    const Real m = Real(scroll) / Real(10); // as VScroll1 sets mainOffsetY
+    PlotRecorder rec(&s.main);
+    drawMainGrid(s.main, m);
     QCOMPARE(rec.scales.size(), 1);
-    QCOMPARE(rec.scales[0], QRectF(QPointF(0, float(24 - m)), QPointF(20, float(12 - m))));
-    compareLines(rec.lines, expectedMainGrid(float(m), kLow, kHigh));
+    QCOMPARE(rec.scales[0], QRectF(QPointF(0, float(24 - m.value())), QPointF(20, float(12 - m.value()))));
+    compareLines(rec.lines, expectedMainGrid(float(m.value()), kLow, kHigh));
     QCOMPARE(rec.clears, 0);
     // The axis is on the picture only where y = 0 is visible.
-    const QImage &img = f->Picture1->image();
+    const QImage &img = s.main.image();
     const bool axisVisible = countColour(img, kAxisBlack) > 0;
-    QCOMPARE(axisVisible, 12 - m <= 0 && 0 <= 24 - m);
+    QCOMPARE(axisVisible, 12 - m.value() <= 0 && 0 <= 24 - m.value());
     if (scroll == 240) // the axis runs along the top edge
         QCOMPARE(img.pixelColor(img.width() / 2 + 3, 0), kAxisBlack);
 }
 
 void PlotTest::smallGridAtOffsets() {
     for (int scroll : {0, 50, 100}) {
-        auto f = newForm();
-        f->smallOffsetY = scroll / 10.0;
-        PlotRecorder rec(f->Picture2);
-        drawSmallGrid(*f);
+        Surfaces surfaces;
+        PlotRecorder rec(&surfaces.small);
+        drawSmallGrid(surfaces.small, Real(scroll) / Real(10));
         const double s = scroll / 10.0;
         QCOMPARE(rec.scales.value(0), QRectF(QPointF(0, 8 - s), QPointF(4, 2 - s)));
         QVector<Segment> want = {{1, 2 - s, 1, 8 - s, kGridGrey},
@@ -137,35 +114,19 @@ void PlotTest::smallGridAtOffsets() {
     }
 }
 
-void PlotTest::clearCommand() {
-    auto f = newForm();
-    f->Picture1->plotPoint(5, 5, QColor(0, 0, 250));
-    f->Picture1->setTextPosition(3, 3);
-    f->VScroll1->setValue(0);
-    PlotRecorder main(f->Picture1), small(f->Picture2);
-    click(*f, "Command5");
-    QCOMPARE(main.clears, 1);
-    QCOMPARE(f->Picture1->textPosition(), QPointF(0, 0));
-    compareLines(main.lines, expectedMainGrid(0, 12, 24));
-    QCOMPARE(countColour(f->Picture1->image(), QColor(0, 0, 250)), 0);
-    QCOMPARE(small.clears + small.lines.size(), 0); // the small plot is left alone
-    QCOMPARE(f->lastPlot, int16_t(0));
-}
-
 void PlotTest::gridDrawsOverThePicture() {
-    auto f = newForm();
-    PlotSurface &p = *f->Picture1;
+    Surfaces s;
+    PlotSurface &p = s.main;
     const QColor red(250, 0, 0);
     p.drawLine(0, 6, 20, 6, red); // lies on the grid line y = 6
     p.drawLine(0, 6.5, 20, 6.5, red);
-    drawMainGrid(*f);
+    drawMainGrid(p, 12);
     const QImage &img = p.image();
     const QPointF on = p.toPixel(7, 6), off = p.toPixel(7, 6.5);
     QCOMPARE(img.pixelColor(on.toPoint()), kGridGrey);
     QCOMPARE(img.pixelColor(off.toPoint()), red);
     // Shifted without clearing: both grids stay.
-    f->VScroll1->setValue(125);
-    drawMainGrid(*f);
+    drawMainGrid(p, Real(125) / Real(10));
     int greyRows = 0;
     for (int y = 0; y < img.height(); ++y)
         greyRows += img.pixelColor(5, y) == kGridGrey;
@@ -173,8 +134,8 @@ void PlotTest::gridDrawsOverThePicture() {
 }
 
 void PlotTest::mappingAndClipping() {
-    auto f = newForm();
-    PlotSurface &p = *f->Picture1;
+    Surfaces s;
+    PlotSurface &p = s.main;
     const QImage &img = p.image();
     p.clear();
     PlotRecorder rec(&p);
@@ -199,8 +160,8 @@ void PlotTest::mappingAndClipping() {
 }
 
 void PlotTest::circlesAreRound() {
-    auto f = newForm();
-    PlotSurface &p = *f->Picture1;
+    Surfaces s;
+    PlotSurface &p = s.main;
     p.clear();
     const QColor red(250, 0, 0);
     p.drawCircle(10, 6, 1, red);
@@ -220,8 +181,8 @@ void PlotTest::circlesAreRound() {
 }
 
 void PlotTest::textAndLineAdvance() {
-    auto f = newForm();
-    PlotSurface &p = *f->Picture1;
+    Surfaces s;
+    PlotSurface &p = s.main;
     p.clear();
     PlotRecorder rec(&p);
     p.setTextPosition(13, 12);
@@ -243,8 +204,8 @@ void PlotTest::textAndLineAdvance() {
 
 // A copy of the picture (saved, put on the clipboard) keeps what it showed when it was taken.
 void PlotTest::copiesOfTheImageStayAsTaken() {
-    auto f = newForm();
-    PlotSurface &p = *f->Picture1;
+    Surfaces s;
+    PlotSurface &p = s.main;
     const QColor red(250, 0, 0);
     const QImage before = p.image();
     p.plotPoint(5, 5, red);
@@ -262,21 +223,21 @@ void PlotTest::copiesOfTheImageStayAsTaken() {
 
 // plotPoints draws and reports exactly what plotPoint does point by point.
 void PlotTest::pointsInBulkAsOneByOne() {
-    auto one = newForm(), bulk = newForm();
+    Surfaces one, bulk;
     const float xs[] = {0, 20, 3.3f, -1, 25, 10, 1e30f, 19, 7};
     const float ys[] = {12, 0, 4.4f, 5, 5, 13, 2, 0.5f, -0.2f};
     const int n = int(std::size(xs));
-    PlotRecorder a(one->Picture1), b(bulk->Picture1);
+    PlotRecorder a(&one.main), b(&bulk.main);
     for (int j = 0; j < n; ++j)
-        one->Picture1->plotPoint(xs[j], ys[j], qRgb(0, 160, 0));
-    bulk->Picture1->plotPoints(xs, ys, n, qRgb(0, 160, 0));
-    QCOMPARE(bulk->Picture1->image(), one->Picture1->image());
+        one.main.plotPoint(xs[j], ys[j], qRgb(0, 160, 0));
+    bulk.main.plotPoints(xs, ys, n, qRgb(0, 160, 0));
+    QCOMPARE(bulk.main.image(), one.main.image());
     QCOMPARE(b.points.size(), n);
     for (int j = 0; j < n; ++j) {
         QCOMPARE(b.points[j].at, a.points[j].at);
         QCOMPARE(b.points[j].colour, QColor(0, 160, 0));
     }
-    QCOMPARE(countColour(bulk->Picture1->image(), QColor(0, 160, 0)), 4);
+    QCOMPARE(countColour(bulk.main.image(), QColor(0, 160, 0)), 4);
 }
 
 QTEST_MAIN(PlotTest)

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/number_text.h"
+#include "core/number_text.h"
 
 namespace {
 
@@ -129,6 +129,8 @@ class RadiationTest : public QObject {
     void planckAgreesWithTheFormula();
     void planckErrors_data();
     void planckErrors();
+    void planckPathsAgree_data();
+    void planckPathsAgree();
 
     void outputFileBytes_data();
     void outputFileBytes();
@@ -300,12 +302,12 @@ void RadiationTest::planckErrors() {
     QFETCH(int, points);
     f->Text7->setText("Text7");
     f->Text8->setText("old");
-    typeInto(*f, qPrintable(box), text);
+    QVERIFY(typeInto(*f, qPrintable(box), text));
     f->Check1->setChecked(recording);
     if (occupyFile) QVERIFY(QDir().mkpath(outPath("rtdir")));
 
     MessageCatcher catcher;
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     QCOMPARE(catcher.texts(), QStringList{kInputMessage});
     QCOMPARE(catcher.boxes[0].title, QStringLiteral("Vornik"));
     QCOMPARE(catcher.boxes[0].buttons, 1);
@@ -315,6 +317,80 @@ void RadiationTest::planckErrors() {
     QCOMPARE(rec->points.size(), points);
     QCOMPARE(f->Text8->text(), QStringLiteral("old"));
     QCOMPARE(rec->lines.size(), grid ? 23 : 0); // no marker
+}
+
+// The fast blocks (taken when nothing is recorded) and the step-by-step path (taken when
+// "Запись " is ticked) draw the same points, fill the same grid and fail at the same point, in
+// both modes and both forms; heights that overflow a double (Mr about 1E-320, or 1E-318 where
+// only the points near the peak overflow) fail both, with Text8 untouched.
+void RadiationTest::planckPathsAgree_data() {
+    QTest::addColumn<bool>("wavelength");
+    QTest::addColumn<bool>("minusOne");
+    QTest::addColumn<QString>("exponent"); // "* 10^"
+    QTest::addColumn<QString>("iMax");
+    for (bool wavelength : {false, true})
+        for (bool minusOne : {false, true}) {
+            const char *mode = wavelength ? "wavelength" : "frequency";
+            const char *form = minusOne ? "Planck" : "Wien";
+            QTest::addRow("%s %s, start-up", mode, form) << wavelength << minusOne << "-8"
+                                                         << "5000";
+            QTest::addRow("%s %s, all heights overflow", mode, form) << wavelength << minusOne << "-320"
+                                                                     << "5000";
+            QTest::addRow("%s %s, heights near the peak overflow", mode, form)
+                << wavelength << minusOne << "-318"
+                << "5000";
+            QTest::addRow("%s %s, beyond the grid", mode, form) << wavelength << minusOne << "-8"
+                                                                << "20000";
+        }
+}
+
+void RadiationTest::planckPathsAgree() {
+    QFETCH(bool, wavelength);
+    QFETCH(bool, minusOne);
+    QFETCH(QString, exponent);
+    QFETCH(QString, iMax);
+    struct Run {
+        QStringList messages;
+        QVector<PlotRecorder::Point> points;
+        QString text8;
+        std::vector<double> xGrid;
+    };
+    auto run = [&](bool recording) {
+        auto form = newForm();
+        PlotRecorder recorder(form->Picture1);
+        (wavelength ? form->Option7 : form->Option8)->setChecked(true);
+        form->Check2->setChecked(minusOne);
+        form->Check1->setChecked(recording);
+        form->Text8->setText(QStringLiteral("old"));
+        Run r;
+        if (!typeInto(*form, "Text9", exponent) || !typeInto(*form, "Text40", iMax) ||
+            !typeInto(*form, "Text12", QStringLiteral("rtpaths")))
+            return r;
+        r.messages = clickAndCatch(*form, "Command1");
+        r.points = recorder.points;
+        r.text8 = form->Text8->text();
+        for (int i = 0; i <= Grid::upper; ++i)
+            r.xGrid.push_back(form->xGrid[i].value());
+        return r;
+    };
+    const Run fast = run(false), stepwise = run(true);
+    QCOMPARE(fast.messages, stepwise.messages);
+    QCOMPARE(fast.text8.isEmpty(), false);
+    QCOMPARE(fast.points.size(), stepwise.points.size());
+    for (qsizetype i = 0; i < fast.points.size(); ++i) {
+        QCOMPARE(fast.points[i].at.x(), stepwise.points[i].at.x());
+        QVERIFY(std::abs(fast.points[i].at.y() - stepwise.points[i].at.y()) <=
+                2 * FLT_EPSILON * std::abs(stepwise.points[i].at.y()));
+    }
+    QVERIFY(fast.xGrid == stepwise.xGrid);
+    const bool fails = exponent != u"-8" || iMax == u"20000";
+    QCOMPARE(fast.messages, fails ? QStringList{kInputMessage} : QStringList());
+    if (fails) {
+        QCOMPARE(fast.text8, QStringLiteral("old"));
+        QCOMPARE(stepwise.text8, QStringLiteral("old"));
+    } else {
+        QVERIFY(near(QLocale().toDouble(fast.text8), QLocale().toDouble(stepwise.text8), 1e-12));
+    }
 }
 
 // ---------------------------------------------------------------- the output file
@@ -333,9 +409,9 @@ void RadiationTest::outputFileBytes() {
     f->Option7->setChecked(wavelength);
     f->Check2->setChecked(minusOne);
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rt1");
-    typeInto(*f, "Text40", "10");
-    typeInto(*f, "Text39", "5");
+    QVERIFY(typeInto(*f, "Text12", "rt1"));
+    QVERIFY(typeInto(*f, "Text40", "10"));
+    QVERIFY(typeInto(*f, "Text39", "5"));
 
     const double right = wavelength ? 1e-6 * 0.5 * 20 : 1e12 * 100 * 20;
     QByteArray block =
@@ -381,9 +457,9 @@ void RadiationTest::outputPointSelection() {
     QFETCH(int, outStep);
     QFETCH(QList<int>, written);
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rtsel");
-    typeInto(*f, "Text40", "10");
-    typeInto(*f, "Text39", nOut);
+    QVERIFY(typeInto(*f, "Text12", "rtsel"));
+    QVERIFY(typeInto(*f, "Text40", "10"));
+    QVERIFY(typeInto(*f, "Text39", nOut));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
     QCOMPARE(f->outStep, Int16(outStep));
     QCOMPARE(recordedPoints(readFile(outPath("rtsel"))), written);
@@ -391,7 +467,7 @@ void RadiationTest::outputPointSelection() {
 
 void RadiationTest::outputStartUpRun() {
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rtstart");
+    QVERIFY(typeInto(*f, "Text12", "rtstart"));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
     QCOMPARE(f->outStep, Int16(125));
 
@@ -410,8 +486,8 @@ void RadiationTest::outputStartUpRun() {
 
 void RadiationTest::outputWithoutPoints() {
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rt0");
-    typeInto(*f, "Text40", "0");
+    QVERIFY(typeInto(*f, "Text12", "rt0"));
+    QVERIFY(typeInto(*f, "Text40", "0"));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
     QCOMPARE(f->Text8->text(), QStringLiteral("0"));
     QCOMPARE(rec->points.size(), 0);
@@ -423,9 +499,9 @@ void RadiationTest::outputWithoutPoints() {
 // A failure in the loop keeps the records already appended; the closing record is missing.
 void RadiationTest::outputKeptAfterFailure() {
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rtfail");
-    typeInto(*f, "Text40", "20000");
-    typeInto(*f, "Text39", "2"); // outStep 10000: points 5000, 15000, ...
+    QVERIFY(typeInto(*f, "Text12", "rtfail"));
+    QVERIFY(typeInto(*f, "Text40", "20000"));
+    QVERIFY(typeInto(*f, "Text39", "2")); // outStep 10000: points 5000, 15000, ...
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList{kInputMessage});
     const QByteArray file = readFile(outPath("rtfail"));
     QCOMPARE(recordedPoints(file), QList<int>{5000});
@@ -440,7 +516,7 @@ void RadiationTest::outputFailedWriteClosesFile() {
     if (!QFileInfo::exists("/dev/full")) QSKIP("no device that refuses writes");
     QVERIFY(QFile::link("/dev/full", outPath("rtfull")));
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rtfull");
+    QVERIFY(typeInto(*f, "Text12", "rtfull"));
     QCOMPARE(openDescriptors("/dev/full"), 0);
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList{kInputMessage});
     QCOMPARE(openDescriptors("/dev/full"), 0);
@@ -456,9 +532,9 @@ void RadiationTest::outputFailedWriteClosesFile() {
 // Planck run appends one more block each time.
 void RadiationTest::scrollRedraws() {
     f->Check1->setChecked(true);
-    typeInto(*f, "Text12", "rtscroll");
-    typeInto(*f, "Text40", "10");
-    typeInto(*f, "Text39", "5");
+    QVERIFY(typeInto(*f, "Text12", "rtscroll"));
+    QVERIFY(typeInto(*f, "Text40", "10"));
+    QVERIFY(typeInto(*f, "Text39", "5"));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
     const QByteArray block = readFile(outPath("rtscroll"));
     const auto firstPoints = rec->points;
@@ -551,8 +627,8 @@ void RadiationTest::planckAgreesWithTheFormula() {
     QFETCH(QString, iMax);
     (wavelength ? f->Option7 : f->Option8)->setChecked(true);
     f->Check2->setChecked(minusOne);
-    typeInto(*f, "Text44", T);
-    typeInto(*f, "Text40", iMax);
+    QVERIFY(typeInto(*f, "Text44", T));
+    QVERIFY(typeInto(*f, "Text40", iMax));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
 
     const double h = 6.6262e-34, kB = 1.3807e-23, c = 3e8, pi = 3.141592654, t = number(f->Text44);
@@ -630,12 +706,12 @@ void RadiationTest::analogAgreesWithTheFormula() {
     QFETCH(QString, k4);
     QFETCH(QString, iMax);
     QFETCH(bool, minusOne);
-    typeInto(*f, "Text41", k1);
-    typeInto(*f, "Text42", k2);
-    typeInto(*f, "Text43", k3);
-    typeInto(*f, "Text44", k4);
-    typeInto(*f, "Text40", iMax);
-    typeInto(*f, "Text9", "-6"); // Mr = 1E-6: most points below the cut-off at 20
+    QVERIFY(typeInto(*f, "Text41", k1));
+    QVERIFY(typeInto(*f, "Text42", k2));
+    QVERIFY(typeInto(*f, "Text43", k3));
+    QVERIFY(typeInto(*f, "Text44", k4));
+    QVERIFY(typeInto(*f, "Text40", iMax));
+    QVERIFY(typeInto(*f, "Text9", "-6")); // Mr = 1E-6: most points below the cut-off at 20
     f->Check2->setChecked(minusOne);
     QCOMPARE(clickAndCatch(*f, "Command4"), QStringList());
 
@@ -665,9 +741,9 @@ void RadiationTest::analogAgreesWithTheFormula() {
 }
 
 void RadiationTest::analogLeavesTemperature() {
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     QCOMPARE(f->T.value(), 5700.0);
-    typeInto(*f, "Text44", "6000");
+    QVERIFY(typeInto(*f, "Text44", "6000"));
     QCOMPARE(clickAndCatch(*f, "Command4"), QStringList());
     QCOMPARE(f->T.value(), 5700.0);
     QVERIFY(near(number(f->Text7), kSigma * 6000.0 * 6000 * 6000 * 6000, 1e-14));
@@ -712,7 +788,7 @@ void RadiationTest::analogErrors() {
     QFETCH(int, points);
     f->Text8->setText("old");
     f->Check2->setChecked(minusOne);
-    typeInto(*f, qPrintable(box), text);
+    QVERIFY(typeInto(*f, qPrintable(box), text));
     QCOMPARE(clickAndCatch(*f, "Command4"), QStringList{kInputMessage});
     QCOMPARE(f->lastPlot, int16_t(kAnalogPlot)); // recorded first
     QCOMPARE(rec->scales.size(), grid ? 1 : 0);
@@ -741,7 +817,7 @@ void RadiationTest::graphFile() {
     // Blanks, commas, tabs and both line ends separate; what follows the last point is not read.
     writeFile(graphPath("rtg"), "5700 3 " + QByteArray::number(code) +
                                     "\r\n1 1E14 1E-9\r\n2,2E14,2E-9\n3\t3E14 15E-10\nnot read,,\n");
-    typeInto(*f, "Text12", "rtg");
+    QVERIFY(typeInto(*f, "Text12", "rtg"));
     f->lastPlot = kAnalogPlot;
     QCOMPARE(clickAndCatch(*f, "Command6"), QStringList());
 
@@ -839,10 +915,10 @@ void RadiationTest::graphFileCases() {
         writeFile(path, content);
     }
     f->Text26->setText("");
-    typeInto(*f, "Text12", fileNo);
+    QVERIFY(typeInto(*f, "Text12", fileNo));
 
     MessageCatcher catcher;
-    click(*f, "Command6");
+    QVERIFY(click(*f, "Command6"));
     QCOMPARE(catcher.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!content.isEmpty()) QCOMPARE(openDescriptors(path), 0);
     QCOMPARE(rec->texts.size(), listed);

@@ -1,11 +1,14 @@
 // The zoom of the whole window and the plot surfaces at any size and pixel ratio. Runs twice:
 // as it is, and with QT_SCALE_FACTOR=2 (a screen at 200 %).
 #include "about/form2.h"
+#include "app/axis_labels.h"
+#include "app/readout.h"
 #include "app/translation.h"
-#include "app/trap.h"
-#include "app/zoom.h"
+#include "doe/response_window.h"
 #include "plot/picture_menu.h"
 #include "test_support.h"
+#include "ui/trap.h"
+#include "ui/zoom.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <cmath>
@@ -69,28 +73,30 @@ bool colourNear(const QImage &image, QPointF at, QColor colour, int reach) {
     return false;
 }
 
-int countColour(const QImage &image, QColor colour) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixelColor(x, y) == colour;
-    return n;
-}
-
-// The pixels between consecutive points of the recorded curve: every step of half a pixel along
-// the straight line between two neighbours must find the colour next to it.
+// The pixels between consecutive points of the recorded curve: along the longer axis, every pixel
+// row (or column) between two neighbours must hold the colour beside the segment (within the pen).
 int gapsAlong(const PlotSurface &p, const QVector<PlotRecorder::Point> &points, QColor colour) {
     const QImage &img = p.image();
     const QRectF inside = QRectF(img.rect()).adjusted(2, 2, -2, -2);
+    const int reach = p.penWidth();
     int gaps = 0;
     for (qsizetype i = 1; i < points.size(); ++i) {
         const QPointF a = p.toPixel(points[i - 1].at.x(), points[i - 1].at.y());
         const QPointF b = p.toPixel(points[i].at.x(), points[i].at.y());
         if (!inside.contains(a) || !inside.contains(b)) continue;
-        const int steps = int(std::ceil(2 * std::hypot(b.x() - a.x(), b.y() - a.y()))) + 1;
-        for (int k = 0; k <= steps; ++k) {
-            const QPointF at = a + (b - a) * (double(k) / steps);
-            if (!colourNear(img, at, colour, 1)) {
+        const bool steep = std::abs(b.y() - a.y()) >= std::abs(b.x() - a.x());
+        const double from = steep ? std::min(a.y(), b.y()) : std::min(a.x(), b.x());
+        const double to = steep ? std::max(a.y(), b.y()) : std::max(a.x(), b.x());
+        for (int k = int(std::ceil(from)); k <= int(std::floor(to)); ++k) {
+            // Where the segment crosses row (column) k, and the pixels beside it.
+            const double t = to > from ? (k - (steep ? a.y() : a.x())) /
+                                             ((steep ? b.y() : b.x()) - (steep ? a.y() : a.x()))
+                                       : 0;
+            const double across = steep ? a.x() + t * (b.x() - a.x()) : a.y() + t * (b.y() - a.y());
+            bool found = false;
+            for (int m = int(std::floor(across)) - reach; m <= int(std::ceil(across)) + reach && !found; ++m)
+                found = img.pixelColor(steep ? m : k, steep ? k : m) == colour;
+            if (!found) {
                 ++gaps;
                 break;
             }
@@ -117,6 +123,8 @@ class ZoomTest : public QObject {
     void replayIntoAPainter();
     void keptOperationsAreBounded();
     void aboutWindowZooms();
+    void readingAtZoom2();
+    void responseWindowZoomsOnce();
     void russianQtTextsAndTheOkButton();
 };
 
@@ -129,18 +137,20 @@ void ZoomTest::restoredWindowKeepsItsSize() {
     f->show();
     QCoreApplication::processEvents();
     QCOMPARE(f->size(), QSize(574, 442));
-    QCOMPARE(root(*f)->size(), QSize(795, 548)); // the layout shown cut, at zoom 1
+    QCOMPARE(root(*f)->size(), QSize(795, 566)); // the layout and its status line shown cut, at zoom 1
     QCOMPARE(f->zoom->factor(), 1.0);
 }
 
 void ZoomTest::layoutZoomsWithTheClient_data() {
     QTest::addColumn<QSize>("client");
     QTest::addColumn<double>("s");
-    // 795 x 548 is the layout's own extent; s is the fit rounded down to eighths.
-    QTest::newRow("1920x1061: the height binds, 1.936") << QSize(1920, 1061) << 1.875;
-    QTest::newRow("1366x749: 1.367") << QSize(1366, 749) << 1.25;
+    // 795 x 566 is the layout's own extent (the status line included); s is the fit rounded down
+    // to eighths.
+    QTest::newRow("1920x1061: the height binds, 1.875") << QSize(1920, 1061) << 1.75;
+    QTest::newRow("1920x1080: 1.908") << QSize(1920, 1080) << 1.875;
+    QTest::newRow("1366x749: 1.323") << QSize(1366, 749) << 1.25;
     QTest::newRow("1280x1024: the width binds, 1.610") << QSize(1280, 1024) << 1.5;
-    QTest::newRow("1590x1096: exactly 2") << QSize(1590, 1096) << 2.0;
+    QTest::newRow("1590x1132: exactly 2") << QSize(1590, 1132) << 2.0;
     QTest::newRow("700x500: smaller, zoom 1") << QSize(700, 500) << 1.0;
 }
 
@@ -195,13 +205,13 @@ void ZoomTest::layoutZoomsWithTheClient() {
 void ZoomTest::addedControlsAndMovedOnesZoomToo() {
     auto f = newForm();
     auto *status = new QLabel(QStringLiteral("строка"), root(*f));
-    status->setGeometry(0, 550, 795, 15);
-    root(*f)->setMinimumSize(795, 565);
-    showWithClient(*f, QSize(1920, 1061));
-    QCOMPARE(f->zoom->extent(), QSize(795, 565));
-    QCOMPARE(f->zoom->factor(), 1.875); // 1061 / 565 = 1.878
-    QVERIFY(within(status->geometry(), times(QRect(0, 550, 795, 15), 1.875), 1));
-    f->resize(1920, 1050); // 1.858: the status line alone makes it 1.75
+    status->setGeometry(0, 566, 795, 15);
+    root(*f)->setMinimumSize(795, 581);
+    showWithClient(*f, QSize(1920, 1090));
+    QCOMPARE(f->zoom->extent(), QSize(795, 581));
+    QCOMPARE(f->zoom->factor(), 1.875); // 1090 / 581 = 1.876
+    QVERIFY(within(status->geometry(), times(QRect(0, 566, 795, 15), 1.875), 1));
+    f->resize(1920, 1080); // 1.859: the added line alone makes it 1.75
     QTRY_COMPARE(f->zoom->factor(), 1.75);
 
     auto *later = new QLabel(QStringLiteral("позже"), root(*f));
@@ -224,7 +234,7 @@ void ZoomTest::drawingSurvivesAResize() {
     auto f = newForm();
     f->show();
     PlotRecorder rec(f->Picture1);
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     QVERIFY(rec.points.size() > 1000);
     const QColor blue = rec.points[0].colour;
     QVector<QPointF> samples;
@@ -264,9 +274,9 @@ void ZoomTest::steepCurveHasNoGaps() {
     auto f = newForm();
     showWithClient(*f, client);
     f->Option7->setChecked(true);
-    typeInto(*f, "Text44", QStringLiteral("5700"));
+    QVERIFY(typeInto(*f, "Text44", QStringLiteral("5700")));
     PlotRecorder rec(f->Picture1);
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     QVERIFY(rec.points.size() > 1000);
     const QColor colour = rec.points[0].colour;
     // The rise is steep indeed: some neighbours are more than a pixel apart.
@@ -329,7 +339,7 @@ void ZoomTest::coloursComeFromThePalette() {
 void ZoomTest::replayIntoAPainter() {
     auto f = newForm();
     PlotRecorder rec(f->Picture1);
-    click(*f, "Command1");
+    QVERIFY(click(*f, "Command1"));
     PlotSurface &p = *f->Picture1;
     const QColor blue = rec.points[0].colour;
     QImage out(1218, 714, QImage::Format_RGB32); // twice the drawing area
@@ -355,8 +365,8 @@ void ZoomTest::replayIntoAPainter() {
 void ZoomTest::keptOperationsAreBounded() {
     auto f = newForm();
     PlotSurface &p = *f->Picture1;
-    typeInto(*f, "Text40", QStringLiteral("10001"));
-    click(*f, "Command1");
+    QVERIFY(typeInto(*f, "Text40", QStringLiteral("10001")));
+    QVERIFY(click(*f, "Command1"));
     QVERIFY(p.record().xs.size() <= 10001);
     QVERIFY(p.record().xs.size() * 50 < PlotRecord::kMaxPoints);
     QVERIFY(p.record().base.isNull());
@@ -377,10 +387,72 @@ void ZoomTest::keptOperationsAreBounded() {
     QCOMPARE(p.record().xs.size(), size_t(0));
 }
 
+// At zoom 2 the y-axis numbers still sit beside their grid lines after VScroll1 moved the grid,
+// and the readout names the user point under the mouse.
+void ZoomTest::readingAtZoom2() {
+    auto f = newForm();
+    showWithClient(*f, QSize(1590, 1132));
+    QCOMPARE(f->zoom->factor(), 2.0);
+    QVERIFY(click(*f, "Command1"));
+    f->VScroll1->setValue(60);
+    QCoreApplication::processEvents();
+    const double dpr = f->devicePixelRatioF();
+    const QRectF scale = f->Picture1->scale();
+    const int areaTop = f->Picture1->geometry().top() + f->Picture1->contentsRect().top();
+    int besideLines = 0;
+    for (const char *name : kAxisLabelNames) {
+        auto *label = f->findChild<QLabel *>(QString::fromLatin1(name));
+        bool whole = false;
+        const int y = label->text().toInt(&whole);
+        QVERIFY2(whole, qPrintable(label->text()));
+        if (y > scale.top() || y < scale.bottom()) continue;
+        const double lineRow = areaTop + (f->Picture1->toPixel(0, y).y() + 0.5) / dpr;
+        const double middle = label->geometry().top() + label->geometry().height() / 2.0;
+        QVERIFY2(std::abs(middle - lineRow) <= 2 * 2,
+                 qPrintable(QStringLiteral("%1: %2 against %3").arg(label->text()).arg(middle).arg(lineRow)));
+        QVERIFY(within(label->geometry(), times(f->zoom->baseGeometry(label), 2), 1));
+        ++besideLines;
+    }
+    QVERIFY(besideLines >= 8);
+
+    // The mouse over the point of the device pixel that user point maps onto.
+    const QPointF device = f->Picture1->toPixel(3.452, 10.12);
+    const QPointF position = QPointF(f->Picture1->contentsRect().topLeft()) +
+                             (device + QPointF(0.5, 0.5)) / dpr - QPointF(0.5, 0.5);
+    QMouseEvent move(QEvent::MouseMove, position, f->Picture1->mapToGlobal(position), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f->Picture1, &move);
+    const QString expected =
+        QStringLiteral("x = %1 см  y = %2 см").arg(readoutNumber(3.452), readoutNumber(10.12));
+    QVERIFY2(f->Readout->text().startsWith(expected), qPrintable(f->Readout->text()));
+    QVERIFY(root(*f)->rect().contains(f->Readout->geometry()));
+    QCOMPARE(f->Readout->font().pixelSize(), 22);
+}
+
+// The response-surface window takes the zoom once: from the main window's font, not twice.
+void ZoomTest::responseWindowZoomsOnce() {
+    auto f = newForm();
+    showWithClient(*f, QSize(1590, 1132));
+    MessageCatcher catcher;
+    QVERIFY(click(*f, "Command2"));
+    QVERIFY2(catcher.texts().isEmpty(), qPrintable(catcher.texts().join(u'|')));
+    showResponseWindow(*f);
+    QWidget *w = f->responseWindow;
+    QVERIFY(w);
+    const int base = f->font().pixelSize();
+    QCOMPARE(w->font().pixelSize(), 2 * base);
+    f->resize(574, 442);
+    QTRY_COMPARE(f->zoom->factor(), 1.0);
+    QCOMPARE(w->font().pixelSize(), base);
+    f->resize(1280, 1024);
+    QTRY_COMPARE(f->zoom->factor(), 1.5);
+    QCOMPARE(w->font().pixelSize(), qRound(1.5 * base));
+}
+
 void ZoomTest::aboutWindowZooms() {
     auto f = newForm();
     f->show();
-    click(*f, "Command14");
+    QVERIFY(click(*f, "Command14"));
     auto *about = qobject_cast<Form2 *>(f->form2.data());
     QVERIFY(about);
     const QRect text = about->Text1->geometry(), close = about->Command1->geometry();

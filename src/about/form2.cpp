@@ -1,8 +1,9 @@
 #include "about/form2.h"
 
 #include "about/help_text.h"
-#include "app/form1.h"
-#include "app/zoom.h"
+#include "ui/main_window.h"
+#include "ui/tooltips.h"
+#include "ui/zoom.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,9 +43,10 @@ Form2::Form2() {
     Text1->verticalScrollBar()->setValue(0);
 }
 
-void showAbout(Form1 &f) {
+void showAbout(MainWindow &f) {
     if (!f.form2) {
         auto *about = new Form2;
+        applyTooltips(*about);
         about->setFont(f.font());
         f.form2 = about;
     }

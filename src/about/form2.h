@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-class Form1;
 class LayoutZoom;
+class MainWindow;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -21,4 +21,4 @@ class Form2 : public QWidget {
 };
 
 // "About": loads the window (building its text) unless it is open, then brings it to the front.
-void showAbout(Form1 &f);
+void showAbout(MainWindow &f);

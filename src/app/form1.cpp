@@ -1,26 +1,34 @@
 #include "app/form1.h"
 
 #include "about/form2.h"
-#include "app/number_text.h"
+#include "app/axis_labels.h"
+#include "app/captions.h"
 #include "app/program_icon.h"
-#include "app/trap.h"
+#include "app/readout.h"
 #include "bohr/bohr.h"
+#include "core/number_text.h"
 #include "distributions/analog.h"
 #include "distributions/curves.h"
 #include "distributions/graph_file.h"
 #include "distributions/planck.h"
 #include "distributions/products.h"
 #include "doe/criterion_plot.h"
+#include "doe/response_window.h"
 #include "doe/run_plan.h"
 #include "plot/grids.h"
+#include "ui/tooltips.h"
+#include "ui/trap.h"
+#include "ui/zoom.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 
-Form1::Form1(QWidget *parent) : QMainWindow(parent) {
+Form1::Form1(QWidget *parent) : MainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vornik5"));
     setWindowIcon(programIcon());
@@ -33,6 +41,13 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent) {
     buildLayout();
     startUp();
     connectCommands();
+    installReadout(*this);
+    axisLabels = new AxisLabels(*centralWidget(), *Picture1);
+    // The labels' places are given at zoom 1: the zoom keeps them beside their grid lines.
+    axisLabels->setPlacer(
+        [this](QWidget &label, const QRect &place) { zoom->setBaseGeometry(&label, place); });
+    connectCaptions(*this);
+    applyTooltips(*this);
 }
 
 Form1::~Form1() = default;
@@ -55,8 +70,8 @@ void Form1::startUp() {
     phys.sigmaSB = 5.67e-8;
     m0 = 1.67e-27;
 
-    drawMainGrid(*this);
-    drawSmallGrid(*this);
+    drawMainGrid(*Picture1, mainOffsetY);
+    drawSmallGrid(*Picture2, smallOffsetY);
 
     Text1->setText(formatInt(20000));
     Text2->setText(formatInt(1));
@@ -79,6 +94,9 @@ void Form1::startUp() {
 
 void Form1::redrawLastPlot() {
     mainOffsetY = Real(VScroll1->value()) / Real(10);
+    // The bar's repeat goes on while a message box is open: those requests are dropped, and the
+    // next redraw shows the bar where it is then.
+    if (messageBoxOpen()) return;
     Picture1->markCurveStart();
     switch (lastPlot) {
     case kPlanckPlot:
@@ -105,17 +123,20 @@ void Form1::redrawLastPlot() {
 }
 
 namespace {
-void clearMainPlot(Form1 &f) {
+void clearMainPlot(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.Picture1->clear();
-        drawMainGrid(f);
+        f.readouts.main = {};
+        drawMainGrid(*f.Picture1, f.mainOffsetY);
     });
 }
 } // namespace
 
 void Form1::connectCommands() {
-    auto on = [this](QPushButton *button, void (*command)(Form1 &)) {
+    // No command starts while one of the program's message boxes is open.
+    auto on = [this](QPushButton *button, void (*command)(MainWindow &)) {
         connect(button, &QPushButton::clicked, this, [this, command] {
+            if (messageBoxOpen()) return;
             Picture1->markCurveStart(); // the legend entry of a curve takes what its command drew
             command(*this);
         });
@@ -141,4 +162,17 @@ void Form1::connectCommands() {
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { errorScaleChanged(*this); });
     for (QRadioButton *factor : {Option5, Option6, Option10, Option11})
         connect(factor, &QRadioButton::clicked, this, [this] { factorChosen(*this); });
+
+    // The response-surface analysis: F2 and the criterion plot's context menu.
+    auto *analysis = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(analysis, &QShortcut::activated, this, [this] { showResponseWindow(*this); });
+    auto *separator = new QAction(Picture2);
+    separator->setSeparator(true);
+    auto *analysisAction = new QAction(kResponseWindowTitle + QStringLiteral("…"), Picture2);
+    analysisAction->setObjectName(QStringLiteral("responseAnalysis"));
+    analysisAction->setShortcut(QKeySequence(Qt::Key_F2));
+    analysisAction->setShortcutContext(Qt::WidgetShortcut); // F2 itself is the window's shortcut
+    connect(analysisAction, &QAction::triggered, this, [this] { showResponseWindow(*this); });
+    Picture2->addAction(separator);
+    Picture2->addAction(analysisAction);
 }

@@ -1,8 +1,8 @@
 // The fixed layout of the main window. Positions and sizes are in 1/1440 inch, 15 to a pixel.
 #include "app/form1.h"
 
-#include "app/zoom.h"
 #include "plot/picture_menu.h"
+#include "ui/zoom.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,7 +105,7 @@ class Builder {
 void Form1::buildLayout() {
     auto *root = new QWidget(this);
     root->setObjectName(QStringLiteral("clientArea"));
-    root->setMinimumSize(px(11920), px(8225));
+    root->setMinimumSize(px(11920), px(8490)); // the controls, then the status line
     setCentralWidget(root);
     // The layout's extent must not force the window larger: a smaller one shows it cut.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
@@ -244,6 +244,9 @@ void Form1::buildLayout() {
     Text12 = ui.text("Text12", 9840, 7920, 375, 285);
     Command14 = ui.button("Command14", 10320, 7920, 615, 305, QStringLiteral("About"));
     Command16 = ui.button("Command16", 11040, 7920, 735, 305, QStringLiteral("Выход"));
+
+    // The status line: the point under the mouse on either plot.
+    Readout = ui.label("Readout", 0, 8235, 11920, 255, QString());
 
     zoom = new LayoutZoom(root);
 }

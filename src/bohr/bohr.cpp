@@ -1,9 +1,10 @@
 #include "bohr/bohr.h"
 
-#include "app/form1.h"
-#include "app/number_text.h"
-#include "app/scales.h"
-#include "app/trap.h"
+#include "core/number_text.h"
+#include "plot/plot_surface.h"
+#include "ui/box_readers.h"
+#include "ui/main_window.h"
+#include "ui/trap.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ const Real kCircleRadius = 0.15;
 // The cube root is taken with this decimal power, not with exactly 1/3.
 const Real kCubeRoot = 0.333333333;
 
-void writeAt(Form1 &f, Real x, Real y, const QString &text) {
+void writeAt(MainWindow &f, Real x, Real y, const QString &text) {
     f.Picture1->setTextPosition(toSingle(x), toSingle(y));
     f.Picture1->printText(text);
 }
@@ -43,14 +44,14 @@ QString shortLength(Real value, int head) {
 
 } // namespace
 
-void bohrCommand(Form1 &f) {
+void bohrCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         const PhysConst &k = f.phys;
 
         // Every box is read before anything is drawn, whichever abscissa is chosen.
         readMr(f);
-        f.Mv = parseReal(f.Text3->text()) * pow(Real(10), Real(12));
-        f.ML = parseReal(f.Text4->text()) * pow(Real(10), Real(-6));
+        f.Mv = readMv(f);
+        f.ML = readML(f);
         const bool byFrequency = f.Option8->isChecked();
 
         // The series lines n <- m, each at the height of the orbit whose frequency of revolution
@@ -102,6 +103,8 @@ void bohrCommand(Form1 &f) {
                             QStringLiteral("    ") + vPrefix + no + QStringLiteral("= ") + formatReal(v));
             }
         }
+        f.readouts.main = readoutScale(byFrequency ? ReadoutKind::bohrFrequency : ReadoutKind::bohrWavelength,
+                                       byFrequency ? f.Mv : f.ML, f.Mr);
         f.Picture1->addLegendEntry(byFrequency ? QStringLiteral("R = f(v), f(L)  по частоте")
                                                : QStringLiteral("R = f(v), f(L)  по длине волны"),
                                    kOrbitColour);

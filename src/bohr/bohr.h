@@ -1,5 +1,5 @@
 #pragma once
 
-class Form1;
+class MainWindow;
 
-void bohrCommand(Form1 &f);
+void bohrCommand(MainWindow &f);

@@ -1,12 +1,12 @@
-// What the distribution curves and the product curves share: the frequency and speed of point i,
-// the vertical scale MP(x) and the drawing of one point.
+// What the distribution curves and the product curves share: their colours, the vertical scale
+// MP(x) and the drawing of one point.
 #pragma once
 
-#include "app/form1.h"
-#include "app/number_text.h"
+#include "core/number_text.h"
+#include "plot/plot_surface.h"
+#include "ui/box_readers.h"
+#include "ui/main_window.h"
 
-#include <QCheckBox>
-#include <QColor>
 #include <QLineEdit>
 #include <QRgb>
 
@@ -16,22 +16,17 @@ inline constexpr QRgb kMaxwellColour = qRgb(250, 0, 0);
 inline constexpr QRgb kNormalColour = qRgb(0, 250, 0);
 inline constexpr QRgb kRayleighColour = qRgb(0, 0, 250);
 
-// i × top ÷ N: the frequency (top = vMax) or the speed (top = speedMax) of point i.
-inline Real pointValueAt(int32_t i, Real top, Int16 N) {
-    return Real(i) * top / Real(N);
-}
-
 // "Задать MP(x)" ticked: the number typed in Text26. Otherwise the automatic scale, computed only
 // then (it may fail where the typed one would not) and shown in Text26.
-template <typename Automatic> Real curveScale(Form1 &f, Automatic automatic) {
-    if (f.Check4->checkState() == Qt::Checked) return parseReal(f.Text26->text());
+template <typename Automatic> Real curveScale(MainWindow &f, Automatic automatic) {
+    if (scaleTyped(f)) return readTypedScale(f);
     const Real scale = automatic();
     f.Text26->setText(formatReal(scale));
     return scale;
 }
 
 // One point of a curve on Picture1, at absolute user coordinates narrowed to 32-bit reals.
-inline void plotCurvePoint(Form1 &f, Real x, Real y, QRgb colour) {
+inline void plotCurvePoint(MainWindow &f, Real x, Real y, QRgb colour) {
     const float px = toSingle(x);
     const float py = toSingle(y);
     f.Picture1->plotPoint(px, py, colour);

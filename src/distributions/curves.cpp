@@ -1,26 +1,24 @@
 #include "distributions/curves.h"
 
-#include "app/trap.h"
+#include "core/point_formulas.h"
 #include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
-#include "distributions/point_formulas.h"
 #include "plot/legend.h"
+#include "ui/trap.h"
 
 // Each curve takes two passes over its points: the first for the aggregate behind the automatic
 // scale, the second to draw. Values are computed again rather than kept, so memory stays flat in N.
 // None of them clears the plot or draws the grid: curves are laid over what is shown.
-// The passes run in blocks (curve_blocks.h); the checked formula of each point is the reference
-// and the fallback of a doubtful block.
+// The passes run in blocks (core/fast_blocks.h, curve_blocks.h); the checked formula of each
+// point is the reference and the fallback of a doubtful block.
 
-using namespace curveblocks;
-
-void boltzmannCommand(Form1 &f) {
+void boltzmannCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.lastPlot = kBoltzmannPlot;
-        f.T = parseReal(f.Text44->text());
-        const Int16 N = parseInt16(f.Text40->text());
+        f.T = readT(f);
+        const Int16 N = readPointCount(f);
         const Real pointsPerUnit = Real(N) / Real(20);
-        f.Mv = parseReal(f.Text3->text()) * Real(1e12);
+        f.Mv = readMv(f);
         const Real vMax = Real(20) * f.Mv;
         const Real T = f.T, h = f.phys.h, kB = f.phys.kB;
         const int n = N.value();
@@ -32,7 +30,7 @@ void boltzmannCommand(Form1 &f) {
         };
         auto weightAt = [&](int32_t i) { return boltzmannWeight(pointValueAt(i, vMax, N), h, kB, T); };
 
-        const Real W = sumPass(n, weights, weightAt);
+        const Real W = sumOfPoints(n, weights, weightAt);
         const Real S = Real(1) / W; // boltzmannNorm
 
         const Real mpScale = curveScale(f, [&] { return S / Real(10); });
@@ -51,20 +49,21 @@ void boltzmannCommand(Form1 &f) {
                 const Real q = weightAt(i) * S;
                 plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kBoltzmannColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::boltzmann, f.Mv, mpScale);
         f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Больцмана"), QStringLiteral("T"),
                                               formatReal(f.T), QStringLiteral("K")),
                                    kBoltzmannColour);
     });
 }
 
-void maxwellCommand(Form1 &f) {
+void maxwellCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.lastPlot = kMaxwellPlot;
-        f.T = parseReal(f.Text44->text());
-        const Int16 N = parseInt16(f.Text40->text());
+        f.T = readT(f);
+        const Int16 N = readPointCount(f);
         const Real pointsPerUnit = Real(N) / Real(20);
-        const Real speedMax = parseReal(f.Text1->text());
-        f.m0 = parseReal(f.Text5->text());
+        const Real speedMax = readSpeedMax(f);
+        f.m0 = readM0(f);
         const Real a = f.m0 / Real(2) / f.phys.kB / f.T;
         const Real pi = f.phys.pi;
         const int n = N.value();
@@ -78,7 +77,7 @@ void maxwellCommand(Form1 &f) {
         };
         auto densityAt = [&](int32_t i) { return maxwellDensity(pointValueAt(i, speedMax, N), a, pi); };
 
-        const Real F = sumPass(n, densities, densityAt);
+        const Real F = sumOfPoints(n, densities, densityAt);
 
         const Real mpScale = curveScale(f, [&] { return F * Real(1000) / Real(4000) / Real(N); });
 
@@ -87,21 +86,22 @@ void maxwellCommand(Form1 &f) {
             [&](int32_t i) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kMaxwellColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::maxwell, speedMax / Real(20), mpScale);
         f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Максвела"), QStringLiteral("T"),
                                               formatReal(f.T), QStringLiteral("K")),
                                    kMaxwellColour);
     });
 }
 
-void normalCommand(Form1 &f) {
+void normalCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.lastPlot = kNormalPlot;
-        const Int16 N = parseInt16(f.Text40->text());
-        f.Mv = parseReal(f.Text3->text()) * Real(1e12);
+        const Int16 N = readPointCount(f);
+        f.Mv = readMv(f);
         const Real vMax = Real(20) * f.Mv;
-        const Real msr = parseReal(f.Text16->text());
+        const Real msr = readMsr(f);
         const Real meanFreq = msr * vMax;
-        const Real divisor = parseReal(f.Text6->text());
+        const Real divisor = readDivisor(f);
         const float sigmaFreq = toSingle(meanFreq / divisor);
         const Real pi = f.phys.pi;
         const int n = N.value();
@@ -114,7 +114,7 @@ void normalCommand(Form1 &f) {
             return normalDensities(nu, count, meanFreq.value(), k, out);
         };
 
-        const Real G = sumPass(n, densities, [&](int32_t i) {
+        const Real G = sumOfPoints(n, densities, [&](int32_t i) {
             return normalDensity(pointValueAt(i, vMax, N), meanFreq, sigmaFreq, pi);
         });
 
@@ -127,6 +127,7 @@ void normalCommand(Form1 &f) {
                 const Real q = normalDensity(nu, meanFreq, sigmaFreq, pi);
                 plotCurvePoint(f, nu / f.Mv, q / mpScale, kNormalColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::normal, f.Mv, mpScale);
         f.Picture1->addLegendEntry(
             legendText(QStringLiteral("нормальное распределение"), QStringLiteral("msr"), formatReal(msr)),
             kNormalColour);
@@ -134,11 +135,11 @@ void normalCommand(Form1 &f) {
 }
 
 // Not recorded in lastPlot: the scroll bar never redraws it.
-void rayleighCommand(Form1 &f) {
+void rayleighCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        const Int16 N = parseInt16(f.Text40->text());
+        const Int16 N = readPointCount(f);
         const Real pointsPerUnit = Real(N) / Real(20);
-        f.Mv = parseReal(f.Text3->text()) * Real(1e12);
+        f.Mv = readMv(f);
         const Real vMax = Real(20) * f.Mv;
         const Real pi = f.phys.pi, c = f.phys.c;
         const int n = N.value();
@@ -161,7 +162,7 @@ void rayleighCommand(Form1 &f) {
                 if (last > Rmax) Rmax = last;
             }
         } else {
-            Rmax = maxPass(n, densities, densityAt);
+            Rmax = maxOfPoints(n, densities, densityAt);
         }
 
         const Real mpScale = curveScale(f, [&] { return Rmax / Real(12); });
@@ -171,6 +172,7 @@ void rayleighCommand(Form1 &f) {
             [&](int32_t i) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kRayleighColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::rayleigh, f.Mv, mpScale);
         f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Релея")), kRayleighColour);
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-class Form1;
+class MainWindow;
 
-void boltzmannCommand(Form1 &f);
-void maxwellCommand(Form1 &f);
-void normalCommand(Form1 &f);
-void rayleighCommand(Form1 &f);
+void boltzmannCommand(MainWindow &f);
+void maxwellCommand(MainWindow &f);
+void normalCommand(MainWindow &f);
+void rayleighCommand(MainWindow &f);

@@ -1,10 +1,11 @@
 #include "distributions/graph_file.h"
 
-#include "app/data_file.h"
-#include "app/form1.h"
-#include "app/number_text.h"
-#include "app/trap.h"
+#include "core/data_file.h"
+#include "core/number_text.h"
 #include "plot/legend.h"
+#include "plot/plot_surface.h"
+#include "ui/main_window.h"
+#include "ui/trap.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -23,7 +24,7 @@ constexpr float kCircleRadius = 0.1f;
 using Points = CheckedArray<Real, 0, 55>;
 } // namespace
 
-void loadGraphCommand(Form1 &f) {
+void loadGraphCommand(MainWindow &f) {
     Points xs, ys;
     Real yMax = 0;
     Int32 n = 0, code = 0;
@@ -31,8 +32,8 @@ void loadGraphCommand(Form1 &f) {
     const bool read = runTrapped(&f, kReadError, [&] {
         f.fileNo = f.Text12->text();
         yMax = 0;
-        QFile file(dataFilePath(kGraphPrefix, f.fileNo)); // closes itself when a read fails
-        if (!file.open(QIODevice::ReadOnly)) raiseRuntimeError("cannot open the graph file");
+        QFile file; // closes itself when a read fails
+        openDataFileForReading(file, dataFilePath(kGraphPrefix, f.fileNo));
         DataItemReader reader(file);
         f.T = reader.readReal();
         n = reader.readInt32();
@@ -78,5 +79,7 @@ void loadGraphCommand(Form1 &f) {
             const auto [x0, y0] = plotted(i - 1);
             f.Picture1->drawLine(x0, y0, x, y, kGraphRed);
         }
+        f.readouts.main = readoutScale(
+            f.Option8->isChecked() ? ReadoutKind::graphFrequency : ReadoutKind::graphWavelength, scale, f.Mr);
     });
 }

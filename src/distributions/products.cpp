@@ -1,40 +1,27 @@
 #include "distributions/products.h"
 
-#include "app/scales.h"
-#include "app/trap.h"
+#include "core/planck.h"
+#include "core/point_formulas.h"
 #include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
-#include "distributions/planck.h"
-#include "distributions/point_formulas.h"
 #include "plot/legend.h"
+#include "ui/box_readers.h"
+#include "ui/trap.h"
 
 // The products h·ν·Boltzmann, alone or times the normal or the Maxwell density. Their automatic
 // scale draws the tallest product point as high as the Planck density at Wien's peak frequency
 // stands with the scale Mr typed for the Planck curve, so the shapes can be laid side by side.
 
-using namespace curveblocks;
-
 namespace {
-
-// Hp: the Planck density at νp = c·T/0.0051 (base 2.718, with the -1 when Check2 is ticked) in
-// plot units of Mr. Run even when the typed scale would not need it.
-Real peakHeight(Form1 &f) {
-    const PhysConst &k = f.phys;
-    const Real peakFreq = k.c * f.T / Real(0.0051);
-    const Real xp = k.h * peakFreq / k.kB / f.T;
-    const Real numerator = Real(2) * k.pi * k.h * peakFreq * peakFreq * peakFreq / k.c / k.c;
-    const Real Pp = planckForm(numerator, xp, f.Check2->checkState() != Qt::Unchecked);
-    return Pp / f.Mr;
-}
 
 // The working values every product shares, for the block passes.
 struct ProductPoints {
-    Form1 &f;
+    MainWindow &f;
     Int16 N;
     Real vMax;
     int n;
     double Nd, top;
-    ProductPoints(Form1 &form, Int16 count, Real frequencyMax)
+    ProductPoints(MainWindow &form, Int16 count, Real frequencyMax)
         : f(form), N(count), vMax(frequencyMax), n(count.value()), Nd(count.value()),
           top(frequencyMax.value()) {}
 
@@ -50,7 +37,7 @@ struct ProductPoints {
 
 // Pass 1 of every product: S = 1 / Σ boltzmannWeight(ν_i).
 Real boltzmannNorm(const ProductPoints &p) {
-    const Real W = sumPass(
+    const Real W = sumOfPoints(
         p.n,
         [&](int first, int count, double *out) {
             double nu[kBlockSize];
@@ -64,12 +51,13 @@ Real boltzmannNorm(const ProductPoints &p) {
 // points. productAt(i) evaluates P_i left to right the checked way; productBlock(first, count,
 // out) the same for a block, false when doubtful. `prepare` computes, before pass 2 and only when
 // there are points, the constants of the second factor (it may fail as the first point would).
+// Returns the scale drawn with.
 template <typename Prepare, typename Product, typename ProductBlock>
-void drawProduct(Form1 &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colour, Prepare prepare,
+Real drawProduct(MainWindow &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colour, Prepare prepare,
                  Product productAt, ProductBlock productBlock) {
     const int n = N.value();
     if (n >= 1) prepare();
-    const Real Pmax = maxPass(n, productBlock, productAt);
+    const Real Pmax = maxOfPoints(n, productBlock, productAt);
 
     const Real mpScale = curveScale(f, [&] { return Pmax / Hp; });
 
@@ -77,24 +65,43 @@ void drawProduct(Form1 &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colour, Pr
     drawPass(
         f, n, mpScale, colour, productBlock, [&](int i) { return double(i) / ppu; },
         [&](int32_t i) { plotCurvePoint(f, Real(i) / pointsPerUnit, productAt(i) / mpScale, colour); });
+    return mpScale;
+}
+
+// T, Mr, the peak block, N, Mv, vMax and pointsPerUnit, in the order in which the normal and the
+// Maxwell products read and derive them.
+struct PeakFirst {
+    Real Hp;
+    Int16 N;
+    Real vMax, pointsPerUnit;
+};
+PeakFirst readPeakFirst(MainWindow &f) {
+    f.T = readT(f);
+    readMr(f);
+    const Real Hp = peakHeight(f.phys, f.T, f.Mr, minusOneTicked(f));
+    const Int16 N = readPointCount(f);
+    f.Mv = readMv(f);
+    const Real vMax = Real(20) * f.Mv;
+    const Real pointsPerUnit = Real(N) / Real(20);
+    return {Hp, N, vMax, pointsPerUnit};
 }
 
 } // namespace
 
-void hvBoltzmannCommand(Form1 &f) {
+void hvBoltzmannCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        f.T = parseReal(f.Text44->text());
+        f.T = readT(f);
         readMr(f);
-        const Int16 N = parseInt16(f.Text40->text());
-        f.Mv = parseReal(f.Text3->text()) * Real(1e12);
+        const Int16 N = readPointCount(f);
+        f.Mv = readMv(f);
         const Real pointsPerUnit = Real(N) / Real(20);
         const Real vMax = Real(20) * f.Mv;
-        const Real Hp = peakHeight(f);
+        const Real Hp = peakHeight(f.phys, f.T, f.Mr, minusOneTicked(f));
 
         const ProductPoints p(f, N, vMax);
         const Real S = boltzmannNorm(p);
         const double s = S.value(), h = f.phys.h.value();
-        drawProduct(
+        const Real mpScale = drawProduct(
             f, N, pointsPerUnit, Hp, kBoltzmannColour, [] {},
             [&](int32_t i) {
                 const Real nu = pointValueAt(i, vMax, N);
@@ -108,31 +115,26 @@ void hvBoltzmannCommand(Form1 &f) {
                     out[j] = out[j] * s * h * nu[j];
                 return true;
             });
+        f.readouts.main = readoutScale(ReadoutKind::hvBoltzmann, f.Mv, mpScale);
         f.Picture1->addLegendEntry(legendText(QStringLiteral("h * v * Больцман"), QStringLiteral("T"),
                                               formatReal(f.T), QStringLiteral("K")),
                                    kBoltzmannColour);
     });
 }
 
-void normalProductCommand(Form1 &f) {
+void normalProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        f.T = parseReal(f.Text44->text());
-        readMr(f);
-        const Real Hp = peakHeight(f);
-        const Int16 N = parseInt16(f.Text40->text());
-        f.Mv = parseReal(f.Text3->text()) * Real(1e12);
-        const Real vMax = Real(20) * f.Mv;
-        const Real pointsPerUnit = Real(N) / Real(20);
-        const Real msr = parseReal(f.Text16->text());
+        const auto [Hp, N, vMax, pointsPerUnit] = readPeakFirst(f);
+        const Real msr = readMsr(f);
         const Real meanFreq = msr * vMax;
-        const Real divisor = parseReal(f.Text6->text());
+        const Real divisor = readDivisor(f);
         const float sigmaFreq = toSingle(meanFreq / divisor);
 
         const ProductPoints p(f, N, vMax);
         const Real S = boltzmannNorm(p);
         const double s = S.value(), h = f.phys.h.value(), mu = meanFreq.value();
         NormalConstants k{1, 0};
-        drawProduct(
+        const Real mpScale = drawProduct(
             f, N, pointsPerUnit, Hp, kNormalColour, [&] { k = normalConstants(sigmaFreq, f.phys.pi); },
             [&](int32_t i) {
                 const Real nu = pointValueAt(i, vMax, N);
@@ -147,6 +149,7 @@ void normalProductCommand(Form1 &f) {
                     out[j] = out[j] * s * g[j] * h * nu[j];
                 return true;
             });
+        f.readouts.main = readoutScale(ReadoutKind::normalProduct, f.Mv, mpScale);
         f.Picture1->addLegendEntry(legendText(QStringLiteral("Нормальное * h * v * Больцман"),
                                               QStringLiteral("T"), formatReal(f.T), QStringLiteral("K")),
                                    kNormalColour);
@@ -154,24 +157,18 @@ void normalProductCommand(Form1 &f) {
 }
 
 // Both factors of a point share its index: Boltzmann at ν_i, Maxwell at the speed v_i.
-void maxwellProductCommand(Form1 &f) {
+void maxwellProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        f.T = parseReal(f.Text44->text());
-        readMr(f);
-        const Real Hp = peakHeight(f);
-        const Int16 N = parseInt16(f.Text40->text());
-        f.Mv = parseReal(f.Text3->text()) * Real(1e12);
-        const Real vMax = Real(20) * f.Mv;
-        const Real pointsPerUnit = Real(N) / Real(20);
-        const Real speedMax = parseReal(f.Text1->text());
-        f.m0 = parseReal(f.Text5->text());
+        const auto [Hp, N, vMax, pointsPerUnit] = readPeakFirst(f);
+        const Real speedMax = readSpeedMax(f);
+        f.m0 = readM0(f);
         const Real a = f.m0 / Real(2) / f.phys.kB / f.T;
 
         const ProductPoints p(f, N, vMax);
         const Real S = boltzmannNorm(p);
         const double s = S.value(), h = f.phys.h.value(), speedTop = speedMax.value();
         double norm = 0;
-        drawProduct(
+        const Real mpScale = drawProduct(
             f, N, pointsPerUnit, Hp, kMaxwellColour, [&] { norm = maxwellNorm(a, f.phys.pi).value(); },
             [&](int32_t i) {
                 const Real nu = pointValueAt(i, vMax, N);
@@ -188,6 +185,7 @@ void maxwellProductCommand(Form1 &f) {
                     out[j] = out[j] * s * m[j] * h * nu[j];
                 return true;
             });
+        f.readouts.main = readoutScale(ReadoutKind::maxwellProduct, f.Mv, mpScale);
         f.Picture1->addLegendEntry(legendText(QStringLiteral("Максвел * h * v * Больцман"),
                                               QStringLiteral("T"), formatReal(f.T), QStringLiteral("K")),
                                    kMaxwellColour);

@@ -1,7 +1,7 @@
 #pragma once
 
-class Form1;
+class MainWindow;
 
-void hvBoltzmannCommand(Form1 &f);
-void normalProductCommand(Form1 &f);
-void maxwellProductCommand(Form1 &f);
+void hvBoltzmannCommand(MainWindow &f);
+void normalProductCommand(MainWindow &f);
+void maxwellProductCommand(MainWindow &f);

@@ -1,12 +1,13 @@
 #include "doe/criterion_plot.h"
 
-#include "app/form1.h"
-#include "app/number_text.h"
-#include "app/trap.h"
-#include "doe/regression.h"
+#include "core/number_text.h"
+#include "core/quadratic_fit.h"
 #include "doe/run_plan.h"
 #include "plot/colours.h"
 #include "plot/grids.h"
+#include "plot/plot_surface.h"
+#include "ui/main_window.h"
+#include "ui/trap.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -14,12 +15,12 @@
 
 namespace {
 // The events arm no trap of the plan run, but extreme coefficients must not end the program.
-void redrawTrapped(Form1 &f) {
+void redrawTrapped(MainWindow &f) {
     runTrapped(&f, kProcessingError, [&] { plotCriterion(f); });
 }
 } // namespace
 
-void plotCriterion(Form1 &f) {
+void plotCriterion(MainWindow &f) {
     if (f.criterionSpan == Real(0)) {
         showError(&f, kNoRegression);
         return;
@@ -34,7 +35,7 @@ void plotCriterion(Form1 &f) {
     if (f.Option11->isChecked()) s = 4;
 
     f.Picture2->clear();
-    drawSmallGrid(f);
+    drawSmallGrid(*f.Picture2, f.smallOffsetY);
 
     CheckedArray<Real, 1, 4> x;
     x.fill(Real(0));
@@ -46,13 +47,13 @@ void plotCriterion(Form1 &f) {
     }
 }
 
-void setErrorScale(Form1 &f) {
+void setErrorScale(MainWindow &f) {
     const Real setting = Real(f.HScroll1->value());
     f.errorScale = toSingle(fix(Real(100) * f.criterionSpan * setting / Real(20) / Real(3)) / Real(100));
     f.Label67->setText(QStringLiteral("Мошибки=") + formatReal32(f.errorScale) + QStringLiteral("  %/см"));
 }
 
-void errorScaleChanged(Form1 &f) {
+void errorScaleChanged(MainWindow &f) {
     // The slider keeps the hundredths of the end of a run: cut to a whole number, a move and
     // back would not return to the same scale, and a small criterion would give 0 everywhere.
     runTrapped(&f, kProcessingError, [&] {
@@ -61,11 +62,11 @@ void errorScaleChanged(Form1 &f) {
     });
 }
 
-void smallOffsetChanged(Form1 &f) {
+void smallOffsetChanged(MainWindow &f) {
     f.smallOffsetY = Real(f.VScroll2->value()) / Real(10);
     redrawTrapped(f);
 }
 
-void factorChosen(Form1 &f) {
+void factorChosen(MainWindow &f) {
     redrawTrapped(f);
 }

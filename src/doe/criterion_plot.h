@@ -4,20 +4,20 @@
 
 #include <QString>
 
-class Form1;
+class MainWindow;
 
 inline const QString kNoRegression = QStringLiteral("Регрессионный анализ не проводился");
 inline const QString kRaiseErrorScale = QStringLiteral("Увеличьте масштаб ошибки");
 
 // Nine circles for the chosen factor at coded levels -1, -0.75, ..., +1. Shows one of the two
 // messages instead when there is no fit or no error scale; a failure of its arithmetic throws.
-void plotCriterion(Form1 &f);
+void plotCriterion(MainWindow &f);
 
 // errorScale from criterionSpan and HScroll1, cut toward zero to hundredths, and its caption in
 // Label67.
-void setErrorScale(Form1 &f);
+void setErrorScale(MainWindow &f);
 
 // The events of HScroll1, VScroll2 and the option buttons "k1".."k4".
-void errorScaleChanged(Form1 &f);
-void smallOffsetChanged(Form1 &f);
-void factorChosen(Form1 &f);
+void errorScaleChanged(MainWindow &f);
+void smallOffsetChanged(MainWindow &f);
+void factorChosen(MainWindow &f);

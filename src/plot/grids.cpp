@@ -1,11 +1,10 @@
 #include "plot/grids.h"
 
-#include "app/form1.h"
 #include "plot/colours.h"
+#include "plot/plot_surface.h"
 
-void drawMainGrid(Form1 &f) {
-    PlotSurface &p = *f.Picture1;
-    const Real m = f.mainOffsetY;
+void drawMainGrid(PlotSurface &p, Real offset) {
+    const Real m = offset;
     const float top = toSingle(Real(24) - m);
     const float bottom = toSingle(Real(12) - m);
     p.setScale(0, top, 20, bottom);
@@ -18,9 +17,8 @@ void drawMainGrid(Form1 &f) {
     p.drawLine(0, 0, 20, 0, kAxisBlack);
 }
 
-void drawSmallGrid(Form1 &f) {
-    PlotSurface &p = *f.Picture2;
-    const Real s = f.smallOffsetY;
+void drawSmallGrid(PlotSurface &p, Real offset) {
+    const Real s = offset;
     const float top = toSingle(Real(8) - s);
     const float bottom = toSingle(Real(2) - s);
     p.setScale(0, top, 4, bottom);

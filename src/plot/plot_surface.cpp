@@ -1,5 +1,6 @@
 #include "plot/plot_surface.h"
 
+#include "plot/midpoint_circle.h"
 #include "plot/picture_menu.h"
 
 #include <QFontInfo>
@@ -62,6 +63,7 @@ void PlotSurface::keepOp(const PlotRecord::Op &op) {
         startFromImage();
     record_.ops.push_back(op);
     runOpen_ = false;
+    curve_.on = false; // any other operation ends the curve, as it does when the record is replayed
 }
 
 void PlotSurface::scaleImpl(float left, float top, float right, float bottom) {
@@ -310,22 +312,8 @@ void PlotSurface::circleImpl(float x, float y, float radius, QRgb rgb) {
         painter.setPen(QPen(QColor(rgb), pen_));
         painter.drawEllipse(c, r, r);
     } else {
-        // Midpoint circle.
         QRgb *bits = pixels();
-        int px = ri, py = 0, err = 1 - ri;
-        while (px >= py) {
-            const int xs[8] = {px, py, -py, -px, -px, -py, py, px};
-            const int ys[8] = {py, px, px, py, -py, -px, -px, -py};
-            for (int k = 0; k < 8; ++k)
-                stamp(bits, cx + xs[k], cy + ys[k], rgb);
-            ++py;
-            if (err < 0) {
-                err += 2 * py + 1;
-            } else {
-                --px;
-                err += 2 * (py - px) + 1;
-            }
-        }
+        forEachCirclePixel(cx, cy, ri, [&](int x, int y) { stamp(bits, x, y, rgb); });
     }
     markDirty(box.toAlignedRect().adjusted(-pen_, -pen_, pen_, pen_));
 }

@@ -27,7 +27,7 @@
 #include <QStringList>
 
 #include "plot/legend.h"
-#include "plot/scaled_font.h"
+#include "ui/scaled_font.h"
 
 #include <algorithm>
 #include <cmath>

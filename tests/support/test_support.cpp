@@ -17,7 +17,8 @@ MessageCatcher::MessageCatcher() {
 void MessageCatcher::poll() {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box) return;
-    boxes.push_back({box->windowTitle(), box->text(), int(box->buttons().size())});
+    boxes.push_back({box->windowTitle(), box->text(), int(box->buttons().size()), box->informativeText(),
+                     box->frameGeometry()});
     if (QAbstractButton *ok = box->button(QMessageBox::Ok))
         ok->click();
     else
@@ -31,49 +32,33 @@ QStringList MessageCatcher::texts() const {
     return out;
 }
 
-PlotRecorder::PlotRecorder(PlotSurface *s) {
-    connect(s, &PlotSurface::scaleSet, this, [this](double l, double t, double r, double b) {
-        scales.push_back(QRectF(QPointF(l, t), QPointF(r, b)));
-    });
-    connect(s, &PlotSurface::cleared, this, [this] { ++clears; });
-    connect(s, &PlotSurface::lineDrawn, this, [this](QPointF a, QPointF b, QColor c) {
-        lines.push_back({a, b, c});
-    });
-    connect(s, &PlotSurface::circleDrawn, this, [this](QPointF c, double r, QColor col) {
-        circles.push_back({c, r, col});
-    });
-    connect(s, &PlotSurface::pointPlotted, this, [this](QPointF p, QColor c) { points.push_back({p, c}); });
-    connect(s, &PlotSurface::textPrinted, this, [this](QPointF p, QString t) { texts.push_back({p, t}); });
-}
-
-void PlotRecorder::reset() {
-    scales.clear();
-    clears = 0;
-    lines.clear();
-    circles.clear();
-    points.clear();
-    texts.clear();
-}
-
 std::unique_ptr<Form1> newForm() {
     return std::make_unique<Form1>();
 }
 
-void typeInto(Form1 &f, const char *box, const QString &text) {
+bool typeInto(Form1 &f, const char *box, const QString &text) {
     auto *edit = f.findChild<QLineEdit *>(QString::fromLatin1(box));
-    QVERIFY2(edit, box);
+    if (!edit) {
+        qWarning("no box %s", box);
+        return false;
+    }
     edit->setText(text);
+    return true;
 }
 
-void click(Form1 &f, const char *button) {
+bool click(Form1 &f, const char *button) {
     auto *b = f.findChild<QAbstractButton *>(QString::fromLatin1(button));
-    QVERIFY2(b, button);
+    if (!b) {
+        qWarning("no button %s", button);
+        return false;
+    }
     b->click();
+    return true;
 }
 
 QStringList clickAndCatch(Form1 &f, const char *button) {
     MessageCatcher catcher;
-    click(f, button);
+    if (!click(f, button)) return {QStringLiteral("no button %1").arg(QLatin1String(button))};
     return catcher.texts();
 }
 

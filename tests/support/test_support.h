@@ -3,13 +3,14 @@
 #pragma once
 
 #include "app/form1.h"
-#include "plot/plot_surface.h"
+#include "plot_recorder.h"
 
 #include <QColor>
 #include <QImage>
 #include <QLocale>
 #include <QObject>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -27,6 +28,8 @@ class MessageCatcher : public QObject {
         QString title;
         QString text;
         int buttons = 0;
+        QString informative;
+        QRect geometry; // on the screen, as shown
     };
     MessageCatcher();
     QVector<Box> boxes;
@@ -37,44 +40,15 @@ class MessageCatcher : public QObject {
     QTimer timer_;
 };
 
-// Everything a surface reports, in order.
-class PlotRecorder : public QObject {
-    Q_OBJECT
-  public:
-    struct Line {
-        QPointF from, to;
-        QColor colour;
-    };
-    struct Circle {
-        QPointF centre;
-        double radius;
-        QColor colour;
-    };
-    struct Point {
-        QPointF at;
-        QColor colour;
-    };
-    struct Text {
-        QPointF at;
-        QString text;
-    };
-    explicit PlotRecorder(PlotSurface *surface);
-    void reset();
-
-    QVector<QRectF> scales; // left, top, right, bottom as QRectF(QPointF(l, t), QPointF(r, b))
-    int clears = 0;
-    QVector<Line> lines;
-    QVector<Circle> circles;
-    QVector<Point> points;
-    QVector<Text> texts;
-};
-
 // A freshly started main window.
 std::unique_ptr<Form1> newForm();
 
-void typeInto(Form1 &f, const char *box, const QString &text);
-void click(Form1 &f, const char *button);
-// Clicks and returns the texts of the message boxes the click showed.
+// Both return false, with a warning naming it, when the window has no such control: use them as
+// QVERIFY(typeInto(...)), so that a step that did not happen stops the test there.
+[[nodiscard]] bool typeInto(Form1 &f, const char *box, const QString &text);
+[[nodiscard]] bool click(Form1 &f, const char *button);
+// Clicks and returns the texts of the message boxes the click showed (a missing button gives a
+// text that no message has, so a comparison fails).
 QStringList clickAndCatch(Form1 &f, const char *button);
 // The surface's context-menu command of that text, or null.
 QAction *menuAction(PlotSurface &s, const QString &text);

@@ -1,0 +1,71 @@
+#include "doe/plan_table.h"
+
+#include "core/number_text.h"
+#include "core/quadratic_fit.h"
+#include "plot/plot_surface.h"
+#include "ui/main_window.h"
+
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+Real absolute(Real x) {
+    return Real(std::abs(x.value()));
+}
+} // namespace
+
+PlanType planTypeChosen(const MainWindow &f) {
+    if (f.Option13->isChecked()) return PlanType::rotatable;
+    if (f.Option14->isChecked()) return PlanType::uniformRotatable;
+    if (f.Option15->isChecked()) return PlanType::boxDOptimal;
+    return PlanType::orthogonal;
+}
+
+void writeText(PlotSurface &plot, Real x, Real y, const QString &text) {
+    plot.setTextPosition(toSingle(x), toSingle(y));
+    plot.printText(text);
+}
+
+void writeNumber(PlotSurface &plot, Real x, Real y, Real z) {
+    writeText(plot, x, y, plotNumber(z));
+}
+
+void drawCodedPlan(PlotSurface &plot, const DoeState &d, int i, int u) {
+    const Real x = Real(0.9) * Real(i - 1);
+    const Real y = Real(12) - Real(u - 1) / Real(2);
+    writeNumber(plot, x, y, fix(Real(100) * d.designMatrix[i][u]) / Real(100));
+}
+
+void drawResults(MainWindow &f) {
+    DoeState &d = f.doe;
+    PlotSurface &plot = *f.Picture1;
+    const int n = d.plan.runCount.value();
+
+    for (int j = 0; j <= 14; ++j)
+        writeText(plot, Real(16), Real(12) - Real(j) / Real(2), formatReal(f.b[j]));
+
+    d.predMax = 0;
+    d.predMin = 0;
+    for (int u = 1; u <= n; ++u) {
+        const auto &x = d.designMatrix;
+        d.predictedY[u] = quadraticModel(f.b, x[1][u], x[2][u], x[3][u], x[4][u]);
+        if (d.predictedY[u] > d.predMax) d.predMax = d.predictedY[u];
+        if (d.predictedY[u] < d.predMin) d.predMin = d.predictedY[u];
+        writeNumber(plot, Real(11), Real(12.5) - Real(u) / Real(2),
+                    fix(Real(10) * d.predictedY[u]) / Real(10));
+    }
+
+    f.criterionSpan = d.predMax;
+    if (absolute(d.predMin) > f.criterionSpan) f.criterionSpan = absolute(d.predMin);
+    f.criterionSpan = Real(2) * f.criterionSpan;
+
+    const QColor observedColour(1, 0, 0), predictedColour(250, 0, 0);
+    for (int u = 1; u <= n; ++u) {
+        const Real x = Real(u) / Real(3);
+        plot.drawCircle(toSingle(x), toSingle(Real(10) * d.observedY[u] / f.criterionSpan), 0.1f,
+                        observedColour);
+        plot.drawCircle(toSingle(x), toSingle(Real(10) * d.predictedY[u] / f.criterionSpan), 0.15f,
+                        predictedColour);
+    }
+}

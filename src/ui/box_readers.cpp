@@ -1,0 +1,82 @@
+#include "ui/box_readers.h"
+
+#include "core/number_text.h"
+#include "ui/box_error.h"
+#include "ui/main_window.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+template <typename Parse> auto readBox(QLineEdit *box, Parse parse) {
+    try {
+        return parse(box->text());
+    } catch (const RuntimeError &e) {
+        throw BoxError(box, e.what());
+    }
+}
+} // namespace
+
+Real readReal(QLineEdit *box) {
+    return readBox(box, parseReal);
+}
+Int16 readInt16(QLineEdit *box) {
+    return readBox(box, parseInt16);
+}
+Int32 readInt32(QLineEdit *box) {
+    return readBox(box, parseInt32);
+}
+
+Real readT(const MainWindow &f) {
+    return readReal(f.Text44);
+}
+Real readMv(const MainWindow &f) {
+    return Real(1e12) * readReal(f.Text3);
+}
+Real readML(const MainWindow &f) {
+    return Real(1e-6) * readReal(f.Text4);
+}
+Int16 readPointCount(const MainWindow &f) {
+    return readInt16(f.Text40);
+}
+Int32 readIMax(const MainWindow &f) {
+    return readInt32(f.Text40);
+}
+Int16 readNOut(const MainWindow &f) {
+    return readInt16(f.Text39);
+}
+Real readSpeedMax(const MainWindow &f) {
+    return readReal(f.Text1);
+}
+Real readM0(const MainWindow &f) {
+    return readReal(f.Text5);
+}
+Real readMsr(const MainWindow &f) {
+    return readReal(f.Text16);
+}
+Real readDivisor(const MainWindow &f) {
+    return readReal(f.Text6);
+}
+Real readTypedScale(const MainWindow &f) {
+    return readReal(f.Text26);
+}
+
+void readMr(MainWindow &f) {
+    f.Mr = readReal(f.Text2);
+    const Real exponent = readReal(f.Text9);
+    f.Mr = pow(Real(10), exponent) * f.Mr;
+}
+
+bool minusOneTicked(const MainWindow &f) {
+    return f.Check2->isChecked();
+}
+bool recordingTicked(const MainWindow &f) {
+    return f.Check1->isChecked();
+}
+bool scaleTyped(const MainWindow &f) {
+    return f.Check4->isChecked();
+}
+bool wavelengthMode(const MainWindow &f) {
+    return f.Option7->isChecked();
+}

@@ -1,0 +1,20 @@
+// What the trap does besides its message box: the box to blame gets the focus, and a failure that
+// is not the program's own is logged.
+#include "ui/box_error.h"
+#include "ui/trap.h"
+
+#include <QLineEdit>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcTrap, "vornik5.trap", QtWarningMsg)
+} // namespace
+
+void focusBox(QLineEdit *box) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+void logForeignFailure(const std::exception &e) {
+    qCDebug(lcTrap) << "a command failed:" << e.what();
+}
