@@ -4,9 +4,12 @@
 #include "test_support.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -89,8 +92,12 @@ class ExportTest : public QObject {
     void pdfIsAPdf();
     void printingFitsThePictureToThePage();
     void csvFirstRowIsTheFirstPointDrawn();
+    void csvOfALoadedGraphIsItsFile_data();
+    void csvOfALoadedGraphIsItsFile();
     void csvColumnsOfCurvesOfDifferentLengths();
     void saveDialogSuffixFollowsTheFilter();
+    void saveCommandsAskAndReport_data();
+    void saveCommandsAskAndReport();
     void writingToAMissingFolderFails();
 };
 
@@ -446,9 +453,11 @@ void ExportTest::csvFirstRowIsTheFirstPointDrawn() {
     const QList<QStringList> rows = csvRows(csv.mid(3));
     QCOMPARE(rows.size(),
              1 + int(std::max(f->Picture1->legend()[0].xs.size(), f->Picture1->legend()[1].xs.size())));
-    QCOMPARE(rows[0].size(), 4);
-    QVERIFY(rows[0][0].startsWith(QStringLiteral("Распределение Планка  T = 5700 K: ")));
-    QVERIFY(rows[0][2].startsWith(QStringLiteral("Распределение Больцмана  T = 5700 K: ")));
+    // Each curve's legend name, its quantities and their units, from what the command drew.
+    QCOMPARE(rows[0], (QStringList{QStringLiteral("Распределение Планка  T = 5700 K: v (Гц)"),
+                                   QStringLiteral("Распределение Планка  T = 5700 K: r(v) ((Вт/м^2)/Гц)"),
+                                   QStringLiteral("Распределение Больцмана  T = 5700 K: v (Гц)"),
+                                   QStringLiteral("Распределение Больцмана  T = 5700 K: P(v)")}));
 
     // Planck's first point from the boxes: v1 = 20 · Mv / iMax and, "−1" not ticked,
     // r(v1) = 2·pi·h·v1³/c² / 2.718^(h·v1/(kB·T)); drawn at x = v1 / Mv, y = r / Mr.
@@ -456,11 +465,57 @@ void ExportTest::csvFirstRowIsTheFirstPointDrawn() {
     const double h = 6.6262e-34, kB = 1.3807e-23, c = 3e8, pi = 3.141592654;
     const double v1 = 20 * Mv / iMax;
     const double r1 = 2 * pi * h * v1 * v1 * v1 / c / c / std::pow(2.718, h * v1 / kB / T);
-    const LegendEntry &planck = f->Picture1->legend()[0];
-    const double x = rows[1][0].toDouble(), y = rows[1][1].toDouble();
-    QVERIFY2(near(x, v1 / Mv * planck.x.scale), qPrintable(rows[1][0]));
-    QVERIFY2(near(y, r1 / Mr * planck.y.scale), qPrintable(rows[1][1]));
-    QVERIFY(!rows[1][0].contains(u';'));
+    // The row holds it in hertz and (W/m²)/Hz, not in plot units.
+    bool read = false;
+    const double x = rows[1][0].toDouble(&read);
+    QVERIFY2(read && near(x, v1), qPrintable(rows[1][0]));
+    const double y = rows[1][1].toDouble(&read);
+    QVERIFY2(read && near(y, r1), qPrintable(rows[1][1]));
+}
+
+// A loaded graph's data are the file's own points, whichever axis the file names.
+void ExportTest::csvOfALoadedGraphIsItsFile_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::newRow("frequencies") << 1 << QStringLiteral("v (Гц)") << QStringLiteral("r(v) ((Вт/м^2)/Гц)");
+    QTest::newRow("wavelengths") << 2 << QStringLiteral("L (м)") << QStringLiteral("r(L) ((Вт/м^2)/м)");
+}
+
+void ExportTest::csvOfALoadedGraphIsItsFile() {
+    QFETCH(int, code);
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    const QString file =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vornik_grafcsv.dat"));
+    const std::vector<std::pair<double, double>> points{{1e14, 1e-9}, {2e14, 2.5e-9}, {3e14, 1.5e-9}};
+    QByteArray text = "4000 3 " + QByteArray::number(code) + "\r\n";
+    for (size_t i = 0; i < points.size(); ++i)
+        text += QByteArray::number(int(i) + 1) + ' ' + QByteArray::number(points[i].first) + ' ' +
+                QByteArray::number(points[i].second) + "\r\n";
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(text), text.size());
+    }
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } remove{file};
+    auto f = newForm();
+    QVERIFY(click(*f, "Command1")); // a curve of other quantities before it
+    QVERIFY(typeInto(*f, "Text12", QStringLiteral("csv")));
+    QCOMPARE(clickAndCatch(*f, "Command6"), QStringList());
+    const QString name = legendOf(QStringLiteral("Загрузить график"), QStringLiteral("T = 4000 K"));
+    QCOMPARE(f->Picture1->legendEntries().back(), name);
+    const QList<QStringList> rows = csvRows(curvesCsv(f->Picture1->legend()).mid(3));
+    QCOMPARE(rows[0].mid(2), (QStringList{name + QStringLiteral(": ") + x, name + QStringLiteral(": ") + y}));
+    for (size_t i = 0; i < points.size(); ++i) {
+        const QStringList &row = rows[1 + int(i)];
+        QVERIFY2(near(row[2].toDouble(), points[i].first), qPrintable(row[2]));
+        QVERIFY2(near(row[3].toDouble(), points[i].second), qPrintable(row[3]));
+    }
+    QVERIFY(rows.size() < 5 || rows[4][2].isEmpty());
 }
 
 void ExportTest::csvColumnsOfCurvesOfDifferentLengths() {
@@ -508,6 +563,130 @@ void ExportTest::saveDialogSuffixFollowsTheFilter() {
     QCOMPARE(pictureFormatOf(QStringLiteral("a.SVG"), PictureFormat::png), PictureFormat::svg);
     QCOMPARE(pictureFormatOf(QStringLiteral("a.pdf"), PictureFormat::png), PictureFormat::pdf);
     QCOMPARE(pictureFormatOf(QStringLiteral("a.jpeg"), PictureFormat::pdf), PictureFormat::pdf);
+}
+
+void ExportTest::saveCommandsAskAndReport_data() {
+    QTest::addColumn<bool>("data"); // "Сохранить данные…", else "Сохранить рисунок…"
+    QTest::addColumn<QString>("filter"); // the name filter the user picks; empty: the one proposed
+    QTest::addColumn<bool>("writable");  // false: the folder is gone when the file is written
+    QTest::addColumn<bool>("exists");    // the file the typed name comes to
+    QTest::addColumn<bool>("replace");   // the answer to the question
+    QTest::addColumn<QString>("saved");  // the file written, or empty
+    QTest::addColumn<QString>("message");
+    const QString svg = QStringLiteral("SVG (*.svg)"), pdf = QStringLiteral("PDF (*.pdf)");
+    QTest::newRow("SVG by its filter") << false << svg << true << false << false << "figure.svg"
+                                       << "";
+    QTest::newRow("PDF over figure.pdf, replaced") << false << pdf << true << true << true << "figure.pdf"
+                                                   << "";
+    QTest::newRow("PDF over figure.pdf, kept") << false << pdf << true << true << false << ""
+                                               << "";
+    QTest::newRow("data, new") << true << "" << true << false << false << "figure.csv"
+                               << "";
+    QTest::newRow("data over figure.csv, kept") << true << "" << true << true << false << ""
+                                                << "";
+    QTest::newRow("picture, folder gone") << false << svg << false << false << false << ""
+                                          << "Не удалось сохранить рисунок";
+    QTest::newRow("data, folder gone") << true << "" << false << false << false << ""
+                                       << "Не удалось сохранить данные";
+}
+
+// Driven through their dialogs as a user does: "figure" typed, the question before a file is
+// replaced, and a message box, never silence, when the file cannot be written.
+void ExportTest::saveCommandsAskAndReport() {
+    QFETCH(bool, data);
+    QFETCH(QString, filter);
+    QFETCH(bool, writable);
+    QFETCH(bool, exists);
+    QFETCH(bool, replace);
+    QFETCH(QString, saved);
+    QFETCH(QString, message);
+    auto f = newForm();
+    QVERIFY(click(*f, "Command1"));
+    QTemporaryDir dir;
+    // A folder that goes away (a stick pulled out) after the file was chosen in it.
+    const QString folder = writable ? dir.path() : dir.filePath(QStringLiteral("stick"));
+    if (!writable) QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("stick")));
+    const QString suffix = data ? QStringLiteral("csv") : filter.mid(filter.indexOf(u'.') + 1, 3);
+    const QString target = QDir(folder).filePath(QStringLiteral("figure.") + suffix);
+    const QByteArray old = "an earlier file";
+    if (exists) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+
+    QString question;
+    QVector<MessageCatcher::Box> errors;
+    bool typedIn = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                question = box->text();
+                (replace ? yes : box->button(QMessageBox::No))->click();
+            } else {
+                errors.push_back({box->windowTitle(),
+                                  box->text(),
+                                  int(box->buttons().size()),
+                                  box->informativeText(),
+                                  {}});
+                box->button(QMessageBox::Ok)->click();
+            }
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (typedIn) { // still open after the question: the user gives up
+                dialog->reject();
+                return;
+            }
+            typedIn = true;
+            dialog->setDirectory(folder);
+            if (!filter.isEmpty()) { // picked in the list, as the user does
+                auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                QVERIFY(types);
+                types->setCurrentIndex(types->findText(filter));
+                emit types->activated(types->currentIndex());
+                emit types->textActivated(filter);
+            }
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QStringLiteral("figure"));
+            if (!writable) QVERIFY(QDir(folder).removeRecursively());
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        }
+    });
+    user.start(20);
+    if (data)
+        saveDataAs(*f->Picture1);
+    else
+        savePictureAs(*f->Picture1);
+    user.stop();
+    QVERIFY(typedIn);
+    QCOMPARE(question.contains(QStringLiteral("figure.") + suffix), exists);
+    if (message.isEmpty()) {
+        QCOMPARE(errors.size(), 0);
+    } else {
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors[0].title, QStringLiteral("Vornik"));
+        QCOMPARE(errors[0].text, message);
+        QCOMPARE(errors[0].buttons, 1);
+        QVERIFY2(errors[0].informative.startsWith(target + u'\n'), qPrintable(errors[0].informative));
+    }
+    if (writable) {
+        QStringList expected;
+        if (exists || !saved.isEmpty()) expected << QFileInfo(target).fileName();
+        QCOMPARE(QDir(folder).entryList(QDir::Files), expected);
+    } else {
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+    const QByteArray written = readAll(target);
+    if (saved.isEmpty()) {
+        if (exists) QCOMPARE(written, old);
+        return;
+    }
+    QCOMPARE(QFileInfo(target).fileName(), saved);
+    if (suffix == u"svg") QVERIFY(written.contains("<svg"));
+    if (suffix == u"pdf") QVERIFY(written.startsWith("%PDF"));
+    if (suffix == u"csv") QVERIFY(written.startsWith("\xEF\xBB\xBF\"Распределение Планка"));
 }
 
 void ExportTest::writingToAMissingFolderFails() {

@@ -51,9 +51,6 @@ void loadGraphCommand(MainWindow &f) {
             if (ys[i] > yMax) yMax = ys[i];
         }
         file.close();
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("Загрузить график"), QStringLiteral("T"),
-                                              formatReal(f.T), QStringLiteral("K")),
-                                   kGraphRed);
     });
     if (!read) return;
 
@@ -81,5 +78,9 @@ void loadGraphCommand(MainWindow &f) {
         }
         f.readouts.main = readoutScale(
             f.Option8->isChecked() ? ReadoutKind::graphFrequency : ReadoutKind::graphWavelength, scale, f.Mr);
+        // After the drawing, so that the entry holds the points and the scales of the curve.
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Загрузить график"), QStringLiteral("T"),
+                                              formatReal(f.T), QStringLiteral("K")),
+                                   kGraphRed);
     });
 }

@@ -86,6 +86,13 @@ QString columnName(const LegendEntry &entry, const CurveAxis &axis) {
     return quoted(name);
 }
 
+// Leaves the file as it was (the new one is dropped) and notes why.
+bool failed(QSaveFile &file, QString *reason) {
+    if (reason) *reason = file.errorString();
+    file.cancelWriting();
+    return false;
+}
+
 } // namespace
 
 PictureFormat pictureFormatOf(const QString &path, PictureFormat fallback) {
@@ -127,9 +134,9 @@ void paintPictureFitted(const PlotSurface &surface, QPainter &painter, const QRe
     painter.restore();
 }
 
-bool savePictureFile(const PlotSurface &surface, const QString &path, PictureFormat format) {
+bool savePictureFile(const PlotSurface &surface, const QString &path, PictureFormat format, QString *reason) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) return failed(file, reason);
     bool written = false;
     switch (format) {
     case PictureFormat::png:
@@ -142,11 +149,8 @@ bool savePictureFile(const PlotSurface &surface, const QString &path, PictureFor
         written = writePdf(surface, file);
         break;
     }
-    if (!written) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (!written) return failed(file, reason);
+    return file.commit() || failed(file, reason);
 }
 
 bool printPicture(const PlotSurface &surface, QPrinter &printer) {
@@ -186,13 +190,10 @@ QByteArray curvesCsv(const std::vector<LegendEntry> &entries) {
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-bool saveCurvesCsv(const PlotSurface &surface, const QString &path) {
+bool saveCurvesCsv(const PlotSurface &surface, const QString &path, QString *reason) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) return failed(file, reason);
     const QByteArray csv = curvesCsv(surface.legend());
-    if (file.write(csv) != csv.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (file.write(csv) != csv.size()) return failed(file, reason);
+    return file.commit() || failed(file, reason);
 }

@@ -29,8 +29,9 @@ QImage pictureImage(const PlotSurface &surface);
 void paintPictureFitted(const PlotSurface &surface, QPainter &painter, const QRectF &page);
 
 // Each writes the whole file or nothing (the file is replaced only when it is complete); false
-// when it cannot be written.
-bool savePictureFile(const PlotSurface &surface, const QString &path, PictureFormat format);
+// when it cannot be written, with the reason in `reason` if given.
+bool savePictureFile(const PlotSurface &surface, const QString &path, PictureFormat format,
+                     QString *reason = nullptr);
 // The picture on the printer's page, fitted to its printable area; false when the printer fails.
 bool printPicture(const PlotSurface &surface, QPrinter &printer);
 
@@ -38,4 +39,4 @@ bool printPicture(const PlotSurface &surface, QPrinter &printer);
 // the quantity and its unit, then one row per point, values in those units with a decimal point;
 // a shorter curve leaves its cells empty.
 QByteArray curvesCsv(const std::vector<LegendEntry> &entries);
-bool saveCurvesCsv(const PlotSurface &surface, const QString &path);
+bool saveCurvesCsv(const PlotSurface &surface, const QString &path, QString *reason = nullptr);

@@ -81,6 +81,11 @@ QString proposedPath(const PlotSurface &surface, const QString &suffix) {
         .filePath(defaultPictureName(surface.objectName(), QDateTime::currentDateTime(), suffix));
 }
 
+// As a data file's failure is shown: the path, then the reason.
+QString failure(const QString &path, const QString &reason) {
+    return QDir::toNativeSeparators(path) + u'\n' + reason;
+}
+
 QAction *addCommand(PlotSurface &surface, const QString &text, const char *name,
                     void (*command)(PlotSurface &)) {
     auto *action = new QAction(text, &surface);
@@ -149,8 +154,9 @@ void savePictureAs(PlotSurface &surface) {
     // The name filter set the default suffix; a suffix typed in the name overrides it.
     const PictureFormat chosen =
         pictureFormatOf(QStringLiteral("a.") + dialog.defaultSuffix(), PictureFormat::png);
-    if (!savePictureFile(surface, path, pictureFormatOf(path, chosen)))
-        showError(surface.window(), QStringLiteral("Не удалось сохранить рисунок"));
+    QString reason;
+    if (!savePictureFile(surface, path, pictureFormatOf(path, chosen), &reason))
+        showError(surface.window(), kPictureNotSaved, failure(path, reason));
 }
 
 void printPictureWithDialog(PlotSurface &surface) {
@@ -159,8 +165,7 @@ void printPictureWithDialog(PlotSurface &surface) {
     QPrintDialog dialog(&printer, surface.window());
     dialog.setWindowTitle(kPrintPictureText.chopped(1));
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!printPicture(surface, printer))
-        showError(surface.window(), QStringLiteral("Не удалось напечатать рисунок"));
+    if (!printPicture(surface, printer)) showError(surface.window(), kPictureNotPrinted);
 }
 
 void saveDataAs(PlotSurface &surface) {
@@ -168,6 +173,7 @@ void saveDataAs(PlotSurface &surface) {
     configureSaveDataDialog(dialog, proposedPath(surface, QStringLiteral("csv")));
     const QString path = askForFile(dialog);
     if (path.isEmpty()) return; // cancelled
-    if (!saveCurvesCsv(surface, path))
-        showError(surface.window(), QStringLiteral("Не удалось сохранить данные"));
+    QString reason;
+    if (!saveCurvesCsv(surface, path, &reason))
+        showError(surface.window(), kDataNotSaved, failure(path, reason));
 }

@@ -15,6 +15,11 @@ inline const QString kPrintPictureText = QStringLiteral("Печать рисун
 inline const QString kCopyPictureText = QStringLiteral("Копировать рисунок");
 inline const QString kSaveDataText = QStringLiteral("Сохранить данные…");
 inline const QString kLegendText = QStringLiteral("Легенда");
+// The messages of a failed save or print (title "Vornik", one OK button, the path and the reason
+// below): nothing was written over.
+inline const QString kPictureNotSaved = QStringLiteral("Не удалось сохранить рисунок");
+inline const QString kDataNotSaved = QStringLiteral("Не удалось сохранить данные");
+inline const QString kPictureNotPrinted = QStringLiteral("Не удалось напечатать рисунок");
 
 // Adds the picture commands to the surface's context menu.
 void addPictureMenu(PlotSurface &surface);
