@@ -68,7 +68,8 @@ void ExtrasTest::menuOnBothPictures() {
     QStringList expected{QStringLiteral("Сохранить рисунок…"), QStringLiteral("Печать рисунка…"),
                          QStringLiteral("Копировать рисунок")};
     // The main plot's curves have a legend and data.
-    if (name == "Picture1") expected << QStringLiteral("Сохранить данные…") << QStringLiteral("Легенда");
+    if (name == "Picture1")
+        expected << QString() << QStringLiteral("Сохранить данные…") << QStringLiteral("Легенда");
     if (name == "Picture2") // the criterion plot also opens the response-surface analysis
         expected << QString() << QStringLiteral("Анализ поверхности отклика…");
     QCOMPARE(texts, expected);

@@ -109,6 +109,10 @@ void addPictureMenu(PlotSurface &surface) {
 }
 
 void addCurveMenu(PlotSurface &surface) {
+    // Apart from the picture commands, as the criterion plot's own entry is.
+    auto *separator = new QAction(&surface);
+    separator->setSeparator(true);
+    surface.addAction(separator);
     addCommand(surface, kSaveDataText, "saveData", saveDataAs);
     auto *legend = new QAction(kLegendText, &surface);
     legend->setObjectName(QStringLiteral("showLegend"));

@@ -23,7 +23,7 @@ inline const QString kPictureNotPrinted = QStringLiteral("Не удалось н
 
 // Adds the picture commands to the surface's context menu.
 void addPictureMenu(PlotSurface &surface);
-// Adds "Сохранить данные…" and the checkable "Легенда" (checked) to it.
+// Adds, after a separator, "Сохранить данные…" and the checkable "Легенда" (checked) to it.
 void addCurveMenu(PlotSurface &surface);
 // The context menu, in the surface's (zoomed) font; the caller owns it.
 QMenu *newPictureMenu(PlotSurface &surface);
