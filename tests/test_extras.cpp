@@ -26,16 +26,6 @@ void drawSample(PlotSurface &s) {
     s.printText(QStringLiteral("Vornik 5700 K"));
 }
 
-QAction *action(PlotSurface &s, const QString &text) {
-    for (QAction *a : s.actions())
-        if (a->text() == text) return a;
-    return nullptr;
-}
-
-QImage rgb32(const QImage &image) {
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 QList<QByteArray> items(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -75,7 +65,11 @@ void ExtrasTest::menuOnBothPictures() {
     QStringList texts;
     for (QAction *a : s->actions())
         texts << a->text();
-    QStringList expected{QStringLiteral("Сохранить рисунок…"), QStringLiteral("Копировать рисунок")};
+    QStringList expected{QStringLiteral("Сохранить рисунок…"), QStringLiteral("Печать рисунка…"),
+                         QStringLiteral("Копировать рисунок")};
+    // The main plot's curves have a legend and data.
+    if (name == "Picture1")
+        expected << QString() << QStringLiteral("Сохранить данные…") << QStringLiteral("Легенда");
     if (name == "Picture2") // the criterion plot also opens the response-surface analysis
         expected << QString() << QStringLiteral("Анализ поверхности отклика…");
     QCOMPARE(texts, expected);
@@ -93,7 +87,7 @@ void ExtrasTest::copyPutsTheImageOnTheClipboard() {
     PlotSurface *s = surface(*f, name);
     drawSample(*s);
     QGuiApplication::clipboard()->clear();
-    QAction *copy = action(*s, QStringLiteral("Копировать рисунок"));
+    QAction *copy = menuAction(*s, QStringLiteral("Копировать рисунок"));
     QVERIFY(copy);
     copy->trigger();
     const QImage copied = QGuiApplication::clipboard()->image();

@@ -188,7 +188,7 @@ void ZoomTest::layoutZoomsWithTheClient() {
     // The context menu of a plot in the zoomed font.
     std::unique_ptr<QMenu> menu(newPictureMenu(*f->Picture1));
     QCOMPARE(menu->font().pixelSize(), qRound(basePixels * s));
-    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions(), f->Picture1->actions());
 
     // Back to the restored size: every control exactly as built.
     f->resize(574, 442);

@@ -97,6 +97,7 @@ void Form1::redrawLastPlot() {
     // The bar's repeat goes on while a message box is open: those requests are dropped, and the
     // next redraw shows the bar where it is then.
     if (messageBoxOpen()) return;
+    Picture1->markCurveStart();
     switch (lastPlot) {
     case kPlanckPlot:
         planckCommand(*this);
@@ -135,7 +136,9 @@ void Form1::connectCommands() {
     // No command starts while one of the program's message boxes is open.
     auto on = [this](QPushButton *button, void (*command)(MainWindow &)) {
         connect(button, &QPushButton::clicked, this, [this, command] {
-            if (!messageBoxOpen()) command(*this);
+            if (messageBoxOpen()) return;
+            Picture1->markCurveStart(); // the legend entry of a curve takes what its command drew
+            command(*this);
         });
     };
     on(Command1, planckCommand);

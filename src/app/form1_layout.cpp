@@ -1,6 +1,7 @@
 // The fixed layout of the main window. Positions and sizes are in 1/1440 inch, 15 to a pixel.
 #include "app/form1.h"
 
+#include "plot/picture_menu.h"
 #include "ui/zoom.h"
 
 #include <QApplication>
@@ -116,6 +117,7 @@ void Form1::buildLayout() {
     Label67 = ui.label("Label67", 0, 2880, 2415, 255, QStringLiteral("Mошибки=ед/см"));
     HScroll1 = ui.scroll("HScroll1", Qt::Horizontal, 0, 3120, 2295, 200, 1, 100, 20);
     Picture1 = ui.plot("Picture1", 2520, 60, 9200, 5415);
+    addCurveMenu(*Picture1);
     VScroll1 = ui.scroll("VScroll1", Qt::Vertical, 11720, 120, 200, 5415, 0, 240, 120);
 
     // Axis labels of the main plot.

@@ -122,7 +122,18 @@ QString criterionReadoutText(const Form1 &f, QPointF at) {
            term(QStringLiteral("Y"), at.y() * double(f.errorScale), f.readouts.criterionUnit);
 }
 
+std::pair<CurveAxis, CurveAxis> curveAxes(const ReadoutScale &scale) {
+    if (scale.kind == ReadoutKind::plotUnits) return {LegendEntry().x, LegendEntry().y};
+    const KindNames &names = kKindNames[size_t(scale.kind) - 1];
+    return {{QString::fromUtf16(names.x.name), QString::fromUtf16(names.x.unit), scale.Mx},
+            {QString::fromUtf16(names.y.name), QString::fromUtf16(names.y.unit), scale.My}};
+}
+
 void installReadout(Form1 &f) {
+    QObject::connect(f.Picture1, &PlotSurface::legendEntryAdded, &f, [&f](int index) {
+        const auto [x, y] = curveAxes(f.readouts.main);
+        f.Picture1->setLegendAxes(index, x, y);
+    });
     auto *tracker = new ReadoutTracker(f);
     for (PlotSurface *surface : {f.Picture1, f.Picture2}) {
         surface->setMouseTracking(true);

@@ -2,10 +2,13 @@
 // once a command has drawn there, in that command's own quantities and units.
 #pragma once
 
+#include "plot/legend.h"
 #include "ui/readout_scale.h"
 
 #include <QPointF>
 #include <QString>
+
+#include <utility>
 
 class Form1;
 class PlotSurface;
@@ -22,5 +25,10 @@ QString mainReadoutText(const ReadoutScale &scale, QPointF at);
 // Picture2: plot units and, after a fit, the chosen factor's natural value and the criterion.
 QString criterionReadoutText(const Form1 &f, QPointF at);
 
+// The quantities, units and scales of a curve drawn with the scale, for the data export: plot
+// units ("x", "y" in см) before any command.
+std::pair<CurveAxis, CurveAxis> curveAxes(const ReadoutScale &scale);
+
 // Tracks the mouse over Picture1 and Picture2 and writes f.Readout; leaving a plot empties it.
+// Each legend entry of Picture1 takes its quantities from the scale its command set just before.
 void installReadout(Form1 &f);

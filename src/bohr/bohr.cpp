@@ -105,5 +105,8 @@ void bohrCommand(MainWindow &f) {
         }
         f.readouts.main = readoutScale(byFrequency ? ReadoutKind::bohrFrequency : ReadoutKind::bohrWavelength,
                                        byFrequency ? f.Mv : f.ML, f.Mr);
+        f.Picture1->addLegendEntry(byFrequency ? QStringLiteral("R = f(v), f(L)  по частоте")
+                                               : QStringLiteral("R = f(v), f(L)  по длине волны"),
+                                   kOrbitColour);
     });
 }

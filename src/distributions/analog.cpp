@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "core/planck_like.h"
 #include "plot/grids.h"
+#include "plot/legend.h"
 #include "plot/plot_surface.h"
 #include "ui/box_readers.h"
 #include "ui/main_window.h"
@@ -39,5 +40,8 @@ void analogCommand(MainWindow &f) {
         });
         f.Text8->setText(formatReal(f.Esum));
         f.readouts.main = readoutScale(ReadoutKind::analog, f.Mv, f.Mr);
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("построить график по k1,k2,k3,k4"),
+                                              QStringLiteral("k4"), formatReal(k4)),
+                                   colour);
     });
 }

@@ -3,6 +3,7 @@
 #include "core/point_formulas.h"
 #include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
+#include "plot/legend.h"
 #include "ui/trap.h"
 
 // Each curve takes two passes over its points: the first for the aggregate behind the automatic
@@ -49,6 +50,9 @@ void boltzmannCommand(MainWindow &f) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kBoltzmannColour);
             });
         f.readouts.main = readoutScale(ReadoutKind::boltzmann, f.Mv, mpScale);
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Больцмана"), QStringLiteral("T"),
+                                              formatReal(f.T), QStringLiteral("K")),
+                                   kBoltzmannColour);
     });
 }
 
@@ -83,6 +87,9 @@ void maxwellCommand(MainWindow &f) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kMaxwellColour);
             });
         f.readouts.main = readoutScale(ReadoutKind::maxwell, speedMax / Real(20), mpScale);
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Максвела"), QStringLiteral("T"),
+                                              formatReal(f.T), QStringLiteral("K")),
+                                   kMaxwellColour);
     });
 }
 
@@ -121,6 +128,9 @@ void normalCommand(MainWindow &f) {
                 plotCurvePoint(f, nu / f.Mv, q / mpScale, kNormalColour);
             });
         f.readouts.main = readoutScale(ReadoutKind::normal, f.Mv, mpScale);
+        f.Picture1->addLegendEntry(
+            legendText(QStringLiteral("нормальное распределение"), QStringLiteral("msr"), formatReal(msr)),
+            kNormalColour);
     });
 }
 
@@ -163,5 +173,6 @@ void rayleighCommand(MainWindow &f) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kRayleighColour);
             });
         f.readouts.main = readoutScale(ReadoutKind::rayleigh, f.Mv, mpScale);
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Релея")), kRayleighColour);
     });
 }

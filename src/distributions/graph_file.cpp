@@ -2,6 +2,7 @@
 
 #include "core/data_file.h"
 #include "core/number_text.h"
+#include "plot/legend.h"
 #include "plot/plot_surface.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
@@ -77,5 +78,9 @@ void loadGraphCommand(MainWindow &f) {
         }
         f.readouts.main = readoutScale(
             f.Option8->isChecked() ? ReadoutKind::graphFrequency : ReadoutKind::graphWavelength, scale, f.Mr);
+        // After the drawing, so that the entry holds the points and the scales of the curve.
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Загрузить график"), QStringLiteral("T"),
+                                              formatReal(f.T), QStringLiteral("K")),
+                                   kGraphRed);
     });
 }

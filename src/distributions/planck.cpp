@@ -6,6 +6,7 @@
 #include "distributions/output_file.h"
 #include "plot/colours.h"
 #include "plot/grids.h"
+#include "plot/legend.h"
 #include "plot/plot_surface.h"
 #include "ui/box_readers.h"
 #include "ui/main_window.h"
@@ -137,5 +138,8 @@ void planckCommand(MainWindow &f) {
         drawWienMarker(f, wavelength);
         f.readouts.main = readoutScale(
             wavelength ? ReadoutKind::planckWavelength : ReadoutKind::planckFrequency, scale, f.Mr);
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Планка"), QStringLiteral("T"),
+                                              formatReal(f.T), QStringLiteral("K")),
+                                   colour);
     });
 }

@@ -4,6 +4,7 @@
 #include "core/point_formulas.h"
 #include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
+#include "plot/legend.h"
 #include "ui/box_readers.h"
 #include "ui/trap.h"
 
@@ -115,6 +116,9 @@ void hvBoltzmannCommand(MainWindow &f) {
                 return true;
             });
         f.readouts.main = readoutScale(ReadoutKind::hvBoltzmann, f.Mv, mpScale);
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("h * v * Больцман"), QStringLiteral("T"),
+                                              formatReal(f.T), QStringLiteral("K")),
+                                   kBoltzmannColour);
     });
 }
 
@@ -146,6 +150,9 @@ void normalProductCommand(MainWindow &f) {
                 return true;
             });
         f.readouts.main = readoutScale(ReadoutKind::normalProduct, f.Mv, mpScale);
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Нормальное * h * v * Больцман"),
+                                              QStringLiteral("T"), formatReal(f.T), QStringLiteral("K")),
+                                   kNormalColour);
     });
 }
 
@@ -179,5 +186,8 @@ void maxwellProductCommand(MainWindow &f) {
                 return true;
             });
         f.readouts.main = readoutScale(ReadoutKind::maxwellProduct, f.Mv, mpScale);
+        f.Picture1->addLegendEntry(legendText(QStringLiteral("Максвел * h * v * Больцман"),
+                                              QStringLiteral("T"), formatReal(f.T), QStringLiteral("K")),
+                                   kMaxwellColour);
     });
 }

@@ -3,6 +3,7 @@
 #include "plot/midpoint_circle.h"
 #include "plot/picture_menu.h"
 
+#include <QFontInfo>
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
@@ -48,6 +49,7 @@ void PlotSurface::startRecord() {
     scale.a = float(left_), scale.b = float(top_), scale.c = float(right_), scale.d = float(bottom_);
     record_.ops.push_back(scale);
     runOpen_ = false;
+    legendMark_ = 0;
 }
 
 void PlotSurface::startFromImage() {
@@ -97,6 +99,10 @@ void PlotSurface::clear() {
     curve_.on = false;
     startRecord();
     markDirty(image_.rect());
+    if (!legend_.empty()) {
+        legend_.clear();
+        update();
+    }
     emit cleared();
 }
 
@@ -483,9 +489,14 @@ void PlotSurface::paintEvent(QPaintEvent *event) {
     const QRect target = event->rect().intersected(area);
     const QRectF source(QPointF(target.topLeft() - area.topLeft()) * dpr_, QSizeF(target.size()) * dpr_);
     painter.drawImage(QRectF(target), image_, source);
+    if (legendVisible_ && !legend_.empty()) {
+        painter.setClipRect(target);
+        painter.translate(area.topLeft());
+        paintLegendOver(painter, area.size());
+    }
 }
 
-void PlotSurface::replay(QPainter &painter, QSizeF target) const {
+void PlotSurface::replay(QPainter &painter, QSizeF target, const QFont &textFont) const {
     if (target.isEmpty()) return;
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), target));
@@ -497,8 +508,6 @@ void PlotSurface::replay(QPainter &painter, QSizeF target) const {
     auto at = [&](double x, double y) {
         return QPointF((x - left) * sx + unit / 2, (y - top) * sy + unit / 2);
     };
-    QFont textFont =
-        scaledFont(font(), contentsRect().width() > 0 ? target.width() / contentsRect().width() : 1);
     painter.setFont(textFont);
     painter.setBrush(Qt::NoBrush);
     for (const PlotRecord::Op &op : record_.ops) {
@@ -557,4 +566,63 @@ void PlotSurface::replay(QPainter &painter, QSizeF target) const {
         }
     }
     painter.restore();
+}
+
+void PlotSurface::addLegendEntry(const QString &text, const QColor &colour) {
+    LegendEntry entry;
+    entry.text = text;
+    entry.rgb = colour.rgb();
+    for (size_t i = std::min(legendMark_, record_.ops.size()); i < record_.ops.size(); ++i) {
+        const PlotRecord::Op &op = record_.ops[i];
+        if (op.kind == PlotRecord::Op::Points) {
+            entry.xs.insert(entry.xs.end(), record_.xs.begin() + op.first,
+                            record_.xs.begin() + op.first + op.count);
+            entry.ys.insert(entry.ys.end(), record_.ys.begin() + op.first,
+                            record_.ys.begin() + op.first + op.count);
+        } else if (op.kind == PlotRecord::Op::Circle) {
+            entry.xs.push_back(op.a);
+            entry.ys.push_back(op.b);
+        }
+    }
+    markCurveStart();
+    const bool known = std::any_of(legend_.begin(), legend_.end(), [&](const LegendEntry &e) {
+        return e.text == entry.text && e.rgb == entry.rgb && e.xs == entry.xs && e.ys == entry.ys;
+    });
+    if (known) return;
+    legend_.push_back(std::move(entry));
+    update(contentsRect());
+    emit legendEntryAdded(int(legend_.size()) - 1);
+}
+
+QStringList PlotSurface::legendEntries() const {
+    QStringList texts;
+    for (const LegendEntry &entry : legend_)
+        texts.push_back(entry.text);
+    return texts;
+}
+
+void PlotSurface::setLegendAxes(int index, const CurveAxis &x, const CurveAxis &y) {
+    if (index < 0 || size_t(index) >= legend_.size()) return;
+    legend_[size_t(index)].x = x;
+    legend_[size_t(index)].y = y;
+}
+
+void PlotSurface::setLegendVisible(bool visible) {
+    if (visible == legendVisible_) return;
+    legendVisible_ = visible;
+    update(contentsRect());
+}
+
+void PlotSurface::paintLegendOver(QPainter &painter, QSizeF target, const QFont &textFont) const {
+    if (!legendVisible_ || legend_.empty() || target.isEmpty()) return;
+    const double unit = baseSize_.width() > 0 ? target.width() / baseSize_.width() : 1.0;
+    paintLegend(painter, QRectF(QPointF(0, 0), target), legend_, textFont, unit, backgroundColour(),
+                textColour());
+}
+
+QFont PlotSurface::targetFont(QSizeF target) const {
+    const double factor = contentsRect().width() > 0 ? target.width() / contentsRect().width() : 1;
+    QFont scaled = font();
+    scaled.setPixelSize(std::max(1, qRound(QFontInfo(font()).pixelSize() * factor)));
+    return scaled;
 }

@@ -26,6 +26,7 @@
 #include <QStaticText>
 #include <QStringList>
 
+#include "plot/legend.h"
 #include "ui/scaled_font.h"
 
 #include <algorithm>
@@ -107,7 +108,33 @@ class PlotSurface : public QFrame {
     const PlotRecord &record() const { return record_; }
     // Draws the record into `painter` over the rectangle (0, 0, target): the background, the
     // operations with lines and texts in proportion to the target, the way the screen shows them.
-    void replay(QPainter &painter, QSizeF target) const;
+    void replay(QPainter &painter, QSizeF target) const { replay(painter, target, targetFont(target)); }
+    // The same with the texts in the given font.
+    void replay(QPainter &painter, QSizeF target, const QFont &textFont) const;
+
+    // The legend (legend.h), emptied by clear(). An entry takes the points and circle centres
+    // drawn since markCurveStart() or the entry before. A redraw that draws the same curve again
+    // under the same text adds no second entry.
+    void addLegendEntry(const QString &text, const QColor &colour);
+    void markCurveStart() {
+        legendMark_ = record_.ops.size();
+        runOpen_ = false; // the next points start an operation of their own
+    }
+    QStringList legendEntries() const;
+    const std::vector<LegendEntry> &legend() const { return legend_; }
+    // The quantities of an entry's axes (the points stay as drawn).
+    void setLegendAxes(int index, const CurveAxis &x, const CurveAxis &y);
+    bool legendVisible() const { return legendVisible_; }
+    void setLegendVisible(bool visible);
+    // The legend as it shows over a picture of the target's size (as replay draws it); nothing
+    // while it is hidden.
+    void paintLegendOver(QPainter &painter, QSizeF target) const {
+        paintLegendOver(painter, target, targetFont(target));
+    }
+    void paintLegendOver(QPainter &painter, QSizeF target, const QFont &textFont) const;
+    // The surface's font for a picture of the target's size, in pixels of the target: the same on
+    // every paint device, whatever its resolution (a PDF page, a printer, an SVG file).
+    QFont targetFont(QSizeF target) const;
 
   signals:
     void scaleSet(double left, double top, double right, double bottom);
@@ -116,6 +143,7 @@ class PlotSurface : public QFrame {
     void circleDrawn(QPointF centre, double radius, QColor colour);
     void pointPlotted(QPointF at, QColor colour);
     void textPrinted(QPointF at, QString text);
+    void legendEntryAdded(int index);
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -292,6 +320,9 @@ class PlotSurface : public QFrame {
     QHash<QString, QStaticText> textCache_;
     bool dirty_ = false;
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;
+    std::vector<LegendEntry> legend_;
+    size_t legendMark_ = 0; // the first operation of the next entry's curve
+    bool legendVisible_ = true;
     // Connections to the per-pixel signals; they are emitted only while there are any.
     int pointListeners_ = 0, lineListeners_ = 0, circleListeners_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -63,4 +64,14 @@ QStringList clickAndCatch(Form1 &f, const char *button) {
 
 bool near(double a, double b, double relative) {
     return std::abs(a - b) <= relative * std::max(std::abs(a), std::abs(b));
+}
+
+QAction *menuAction(PlotSurface &s, const QString &text) {
+    for (QAction *a : s.actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+QImage rgb32(const QImage &image) {
+    return image.convertToFormat(QImage::Format_RGB32);
 }

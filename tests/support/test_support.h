@@ -6,6 +6,7 @@
 #include "plot_recorder.h"
 
 #include <QColor>
+#include <QImage>
 #include <QLocale>
 #include <QObject>
 #include <QPointF>
@@ -16,6 +17,8 @@
 #include <QVector>
 
 #include <memory>
+
+class QAction;
 
 // The message boxes shown while it lives: each is recorded and answered with OK.
 class MessageCatcher : public QObject {
@@ -47,6 +50,10 @@ std::unique_ptr<Form1> newForm();
 // Clicks and returns the texts of the message boxes the click showed (a missing button gives a
 // text that no message has, so a comparison fails).
 QStringList clickAndCatch(Form1 &f, const char *button);
+// The surface's context-menu command of that text, or null.
+QAction *menuAction(PlotSurface &s, const QString &text);
+// The image in RGB32, so that images of different formats compare by their pixels.
+QImage rgb32(const QImage &image);
 
 // Runs the body with QLocale's default set to the given locale, then restores it.
 class LocaleScope {

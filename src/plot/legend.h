@@ -1,0 +1,38 @@
+// The legend of a plot: one entry per curve command, its colour and its text, drawn over the
+// picture in its top-right corner. Each entry also keeps the points of its curve and the scales
+// that turn them into the command's own quantities, for the data export.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <vector>
+
+class QFont;
+class QPainter;
+class QRectF;
+
+// What one plot axis of a curve stands for: value = plot units × scale.
+struct CurveAxis {
+    QString name = QStringLiteral("x");
+    QString unit = QStringLiteral("см");
+    double scale = 1;
+};
+
+struct LegendEntry {
+    QString text;
+    QRgb rgb = 0;
+    // The points the command drew (curve points and circle centres), in plot units.
+    std::vector<float> xs, ys;
+    CurveAxis x, y{QStringLiteral("y"), QStringLiteral("см"), 1};
+};
+
+// Draws the entries into the top-right corner of `area`: a box in `background` with a line in
+// each entry's colour and its text in `textColour`. `unit` is one pixel of the layout's own size
+// in the painter's units; `font` is in those units too.
+void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
+                 const QFont &font, double unit, const QColor &background, const QColor &textColour);
+
+// "name  symbol = value unit": a command's name as on its button and its main parameter.
+QString legendText(const QString &name, const QString &symbol = {}, const QString &value = {},
+                   const QString &unit = {});
