@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
@@ -120,12 +121,14 @@ void ExportTest::legendFollowsTheCurveCommands() {
     // The scroll bar draws the last recorded curve (the analog) again: no second entry of it.
     f->VScroll1->setValue(110);
     QCOMPARE(f->Picture1->legendEntries(), three);
-    // The same command with another parameter is another curve.
-    QVERIFY(typeInto(*f, "Text44", QStringLiteral("4000")));
+    // The same command with another parameter is another curve; a long tuned value is shortened.
+    const QString point = QLocale().decimalPoint();
+    QVERIFY(typeInto(*f, "Text44", QStringLiteral("4000") + point + QStringLiteral("00554557529")));
     QVERIFY(click(*f, "Command1"));
     QCOMPARE(f->Picture1->legendEntries().size(), 4);
     QCOMPARE(f->Picture1->legendEntries().back(),
-             legendOf(QStringLiteral("Распределение Планка"), QStringLiteral("T = 4000 K")));
+             legendOf(QStringLiteral("Распределение Планка"),
+                      QStringLiteral("T = 4000") + point + QStringLiteral("006 K")));
 
     QVERIFY(click(*f, "Command5")); // "Очистить график"
     QVERIFY(f->Picture1->legendEntries().isEmpty());

@@ -40,8 +40,7 @@ void analogCommand(MainWindow &f) {
         });
         f.Text8->setText(formatReal(f.Esum));
         f.readouts.main = readoutScale(ReadoutKind::analog, f.Mv, f.Mr);
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("построить график по k1,k2,k3,k4"),
-                                              QStringLiteral("k4"), formatReal(k4)),
-                                   colour);
+        f.Picture1->addLegendEntry(
+            legendText(QStringLiteral("построить график по k1,k2,k3,k4"), QStringLiteral("k4"), k4), colour);
     });
 }

@@ -51,7 +51,7 @@ void boltzmannCommand(MainWindow &f) {
             });
         f.readouts.main = readoutScale(ReadoutKind::boltzmann, f.Mv, mpScale);
         f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Больцмана"), QStringLiteral("T"),
-                                              formatReal(f.T), QStringLiteral("K")),
+                                              f.T, QStringLiteral("K")),
                                    kBoltzmannColour);
     });
 }
@@ -88,7 +88,7 @@ void maxwellCommand(MainWindow &f) {
             });
         f.readouts.main = readoutScale(ReadoutKind::maxwell, speedMax / Real(20), mpScale);
         f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Максвела"), QStringLiteral("T"),
-                                              formatReal(f.T), QStringLiteral("K")),
+                                              f.T, QStringLiteral("K")),
                                    kMaxwellColour);
     });
 }
@@ -129,7 +129,7 @@ void normalCommand(MainWindow &f) {
             });
         f.readouts.main = readoutScale(ReadoutKind::normal, f.Mv, mpScale);
         f.Picture1->addLegendEntry(
-            legendText(QStringLiteral("нормальное распределение"), QStringLiteral("msr"), formatReal(msr)),
+            legendText(QStringLiteral("нормальное распределение"), QStringLiteral("msr"), msr),
             kNormalColour);
     });
 }

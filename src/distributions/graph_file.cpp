@@ -79,8 +79,8 @@ void loadGraphCommand(MainWindow &f) {
         f.readouts.main = readoutScale(
             f.Option8->isChecked() ? ReadoutKind::graphFrequency : ReadoutKind::graphWavelength, scale, f.Mr);
         // After the drawing, so that the entry holds the points and the scales of the curve.
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("Загрузить график"), QStringLiteral("T"),
-                                              formatReal(f.T), QStringLiteral("K")),
-                                   kGraphRed);
+        f.Picture1->addLegendEntry(
+            legendText(QStringLiteral("Загрузить график"), QStringLiteral("T"), f.T, QStringLiteral("K")),
+            kGraphRed);
     });
 }

@@ -138,8 +138,8 @@ void planckCommand(MainWindow &f) {
         drawWienMarker(f, wavelength);
         f.readouts.main = readoutScale(
             wavelength ? ReadoutKind::planckWavelength : ReadoutKind::planckFrequency, scale, f.Mr);
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Планка"), QStringLiteral("T"),
-                                              formatReal(f.T), QStringLiteral("K")),
-                                   colour);
+        f.Picture1->addLegendEntry(
+            legendText(QStringLiteral("Распределение Планка"), QStringLiteral("T"), f.T, QStringLiteral("K")),
+            colour);
     });
 }

@@ -116,9 +116,9 @@ void hvBoltzmannCommand(MainWindow &f) {
                 return true;
             });
         f.readouts.main = readoutScale(ReadoutKind::hvBoltzmann, f.Mv, mpScale);
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("h * v * Больцман"), QStringLiteral("T"),
-                                              formatReal(f.T), QStringLiteral("K")),
-                                   kBoltzmannColour);
+        f.Picture1->addLegendEntry(
+            legendText(QStringLiteral("h * v * Больцман"), QStringLiteral("T"), f.T, QStringLiteral("K")),
+            kBoltzmannColour);
     });
 }
 
@@ -151,7 +151,7 @@ void normalProductCommand(MainWindow &f) {
             });
         f.readouts.main = readoutScale(ReadoutKind::normalProduct, f.Mv, mpScale);
         f.Picture1->addLegendEntry(legendText(QStringLiteral("Нормальное * h * v * Больцман"),
-                                              QStringLiteral("T"), formatReal(f.T), QStringLiteral("K")),
+                                              QStringLiteral("T"), f.T, QStringLiteral("K")),
                                    kNormalColour);
     });
 }
@@ -187,7 +187,7 @@ void maxwellProductCommand(MainWindow &f) {
             });
         f.readouts.main = readoutScale(ReadoutKind::maxwellProduct, f.Mv, mpScale);
         f.Picture1->addLegendEntry(legendText(QStringLiteral("Максвел * h * v * Больцман"),
-                                              QStringLiteral("T"), formatReal(f.T), QStringLiteral("K")),
+                                              QStringLiteral("T"), f.T, QStringLiteral("K")),
                                    kMaxwellColour);
     });
 }

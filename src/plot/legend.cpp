@@ -1,9 +1,13 @@
 #include "plot/legend.h"
 
+#include "core/number_text.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
                  const QFont &font, double unit, const QColor &background, const QColor &textColour) {
@@ -38,9 +42,15 @@ void paintLegend(QPainter &painter, const QRectF &area, const std::vector<Legend
     painter.restore();
 }
 
-QString legendText(const QString &name, const QString &symbol, const QString &value, const QString &unit) {
-    if (symbol.isEmpty()) return name;
-    QString text = name + QStringLiteral("  ") + symbol + QStringLiteral(" = ") + value;
+QString legendText(const QString &name) {
+    return name;
+}
+
+QString legendText(const QString &name, const QString &symbol, Real value, const QString &unit) {
+    const double v = value.value();
+    const bool single = std::abs(v) <= std::numeric_limits<float>::max();
+    QString text = name + QStringLiteral("  ") + symbol + QStringLiteral(" = ") +
+                   (single ? formatReal32(float(v)) : formatReal(value));
     if (!unit.isEmpty()) text += u' ' + unit;
     return text;
 }

@@ -3,6 +3,8 @@
 // that turn them into the command's own quantities, for the data export.
 #pragma once
 
+#include "core/numeric.h"
+
 #include <QColor>
 #include <QString>
 
@@ -33,6 +35,7 @@ struct LegendEntry {
 void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
                  const QFont &font, double unit, const QColor &background, const QColor &textColour);
 
-// "name  symbol = value unit": a command's name as on its button and its main parameter.
-QString legendText(const QString &name, const QString &symbol = {}, const QString &value = {},
-                   const QString &unit = {});
+// "name  symbol = value unit": a command's name as on its button and its main parameter, the value
+// with at most 7 significant digits (a tuned T of 5700,00554557529 reads 5700,006).
+QString legendText(const QString &name);
+QString legendText(const QString &name, const QString &symbol, Real value, const QString &unit = {});
