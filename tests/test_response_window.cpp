@@ -92,6 +92,7 @@ class ResponseWindowTest : public QObject {
     void tuningStepWithPlanckLikeCriterion();
     void everyControlExplainsItself();
     void zoomScalesTheFont();
+    void opensBesideTheCriterionPlot();
 
   private:
     std::unique_ptr<LocaleScope> locale_;
@@ -298,6 +299,34 @@ void ResponseWindowTest::zoomScalesTheFont() {
     f->setFont(large);
     QCOMPARE(QFontInfo(w->pathTable->font()).pixelSize(), 3 * base);
     QVERIFY(w->pathTable->height() > height * 2);
+}
+
+void ResponseWindowTest::opensBesideTheCriterionPlot() {
+    auto f = newForm();
+    QVERIFY(planckLikeSetup(*f));
+    QVERIFY(runPlanQuietly(*f));
+    menuEntry(*f)->trigger();
+    ResponseWindow *w = window(*f);
+    QVERIFY(w);
+    const QRect room = f->screen()->availableGeometry();
+    const QRect placed(w->pos(), w->size());
+    QVERIFY2(room.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                   .arg(placed.x())
+                                                   .arg(placed.y())
+                                                   .arg(placed.width())
+                                                   .arg(placed.height())));
+    // Where the screen has room right of the criterion plot, the plot and the zero levels stay in
+    // view; the wide run (a screen of 1600 × 1200) must have that room.
+    const int left = f->Picture1->mapToGlobal(QPoint(0, 0)).x();
+    const bool besideFits = left + w->width() <= room.right() + 1;
+    if (qgetenv("QT_SCALE_FACTOR") == "0.5") QVERIFY(besideFits);
+    if (besideFits) {
+        QCOMPARE(placed.left(), left);
+        // The main plot begins where the plan button ends: a pixel's overlap of rounding at most.
+        for (QWidget *kept : QWidgetList{f->Picture2, f->Text41, f->Text44, f->Command2})
+            QVERIFY2(placed.intersected(QRect(kept->mapToGlobal(QPoint(0, 0)), kept->size())).width() <= 1,
+                     qPrintable(kept->objectName()));
+    }
 }
 
 QTEST_MAIN(ResponseWindowTest)

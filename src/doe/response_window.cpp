@@ -2,6 +2,7 @@
 
 #include "core/number_text.h"
 #include "doe/criterion_plot.h"
+#include "plot/plot_surface.h"
 #include "ui/main_window.h"
 #include "ui/scaled_font.h"
 #include "ui/trap.h"
@@ -22,6 +23,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -338,12 +340,31 @@ void ResponseWindow::fitTables() {
     }
 }
 
+namespace {
+
+// Over the main plot, from its left edge down from the window's top: the criterion plot, the zero
+// levels and the plan button stay in view for the tuning cycle. Kept on the screen as far as it goes.
+void placeBesideCriterionPlot(QWidget &window, const MainWindow &f) {
+    QPoint at(f.Picture1->mapToGlobal(QPoint(0, 0)).x(), f.mapToGlobal(QPoint(0, 0)).y());
+    if (const QScreen *s = f.screen()) {
+        const QRect room = s->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - window.width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - window.height())));
+    }
+    window.move(at);
+}
+
+} // namespace
+
 void showResponseWindow(MainWindow &f) {
     if (f.criterionSpan == Real(0)) {
         showError(&f, kNoRegression);
         return;
     }
-    if (!f.responseWindow) f.responseWindow = new ResponseWindow(f);
+    if (!f.responseWindow) {
+        f.responseWindow = new ResponseWindow(f);
+        placeBesideCriterionPlot(*f.responseWindow, f);
+    }
     f.responseWindow->show();
     f.responseWindow->raise();
     f.responseWindow->activateWindow();
