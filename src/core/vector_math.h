@@ -5,3 +5,7 @@
 
 void expArray(const double *in, double *out, int n);
 void logArray(const double *in, double *out, int n);
+
+// out = a·k / (b − c) element-wise, rounded as the scalar expression is (wider vectors where the
+// processor has them: the divisions are the cost).
+void quotientArray(const double *a, double k, const double *b, double c, double *out, int n);
