@@ -1,27 +1,32 @@
-// Each command driven through the real window offscreen, beside its bare arithmetic.
+// Each command driven through the real window offscreen, beside its floor (the same values at the
+// limit: floors.h for the arithmetic, replay.h for the drawing and the file) and, for reference,
+// its old scalar bare arithmetic (bare.h). Before anything is timed, every floor is checked against
+// what its command showed.
 #include "app/form1.h"
 #include "bare.h"
 #include "core/data_file.h"
+#include "floors.h"
+#include "plot/plot_surface.h"
+#include "replay.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 namespace {
 
-int unexpectedBoxes = 0;
+int unexpectedBoxes = 0, failedFloors = 0;
 
 // Any message box here means a benchmark input is wrong: count it and close it.
 void answerMessageBoxes() {
@@ -36,53 +41,38 @@ void answerMessageBoxes() {
     timer->start(20);
 }
 
-std::unique_ptr<Form1> preparedForm(const std::function<void(Form1 &)> &prepare) {
-    auto f = std::make_unique<Form1>();
-    f->show();
-    prepare(*f);
-    QCoreApplication::processEvents();
-    return f;
-}
+// Counts the paint events of the plot surfaces.
+class PaintCounter : public QObject {
+  public:
+    int count[2] = {0, 0};
+    PlotSurface *surfaces[2];
+    explicit PaintCounter(Form1 &f)
+        : surfaces{f.findChild<PlotSurface *>(QStringLiteral("Picture1")),
+                   f.findChild<PlotSurface *>(QStringLiteral("Picture2"))} {
+        for (PlotSurface *s : surfaces)
+            s->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) count[watched == surfaces[1]] += 1;
+        return false;
+    }
+};
 
-void registerBare(const char *name, std::function<double()> bareArithmetic) {
-    benchmark::RegisterBenchmark((std::string("bare/") + name).c_str(), [=](benchmark::State &state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(bareArithmetic());
-    })->Unit(benchmark::kMillisecond);
-}
-
-// The command: its button clicked, then the repaint the user sees.
-void registerCommand(const char *name, std::function<void(Form1 &)> prepare, const char *button,
-                     std::function<double()> bareArithmetic) {
-    benchmark::RegisterBenchmark((std::string("cmd/") + name).c_str(), [=](benchmark::State &state) {
-        auto f = preparedForm(prepare);
-        auto *b = f->findChild<QAbstractButton *>(QString::fromLatin1(button));
-        for (auto _ : state) {
-            b->click();
-            QCoreApplication::processEvents();
-            benchmark::DoNotOptimize(f->Esum.value());
-        }
-    })->Unit(benchmark::kMillisecond);
-    registerBare(name, bareArithmetic);
-}
-
-// A redraw: one step of a scroll bar after the command ran once.
-void registerRedraw(const char *name, std::function<void(Form1 &)> prepare, const char *button,
-                    QScrollBar *Form1::*bar, int a, int b, std::function<double()> bareArithmetic) {
-    benchmark::RegisterBenchmark((std::string("cmd/") + name).c_str(), [=](benchmark::State &state) {
-        auto f = preparedForm(prepare);
-        f->findChild<QAbstractButton *>(QString::fromLatin1(button))->click();
+// The events a click leaves until every surface it drew on has been painted on the screen.
+// Returns the rounds of the event loop it took (0 when a surface was never painted).
+int showResult(PaintCounter &paints, const bool touched[2]) {
+    const int before[2] = {paints.count[0], paints.count[1]};
+    for (int round = 1; round <= 8; ++round) {
         QCoreApplication::processEvents();
-        QScrollBar *scroll = (*f).*bar;
-        bool flip = false;
-        for (auto _ : state) {
-            scroll->setValue((flip = !flip) ? b : a);
-            QCoreApplication::processEvents();
-            benchmark::DoNotOptimize(f->Esum.value());
-        }
-    })->Unit(benchmark::kMillisecond);
-    registerBare(name, bareArithmetic);
+        if ((!touched[0] || paints.count[0] > before[0]) && (!touched[1] || paints.count[1] > before[1]))
+            return round;
+    }
+    return 0;
 }
+
+using Action = std::function<void(Form1 &)>;
+// What is timed: found in the window once, then done again and again.
+using Step = std::function<std::function<void()>(Form1 &)>;
 
 void type(Form1 &f, const char *box, const char *text) {
     f.findChild<QLineEdit *>(QString::fromLatin1(box))->setText(QString::fromLatin1(text));
@@ -90,9 +80,205 @@ void type(Form1 &f, const char *box, const char *text) {
 void select(Form1 &f, const char *control) {
     f.findChild<QAbstractButton *>(QString::fromLatin1(control))->setChecked(true);
 }
+Step click(const char *button) {
+    return [=](Form1 &f) {
+        QAbstractButton *b = f.findChild<QAbstractButton *>(QString::fromLatin1(button));
+        return [b] { b->click(); };
+    };
+}
+// One step of a scroll bar, back and forth between a and b (b first).
+Step scroll(const char *bar, int a, int b) {
+    return [=](Form1 &f) {
+        QScrollBar *s = f.findChild<QScrollBar *>(QString::fromLatin1(bar));
+        return [=] { s->setValue(s->value() == b ? a : b); };
+    };
+}
+
+QString outPath() {
+    return dataFilePath(kOutPrefix, QStringLiteral("bench"));
+}
+
+// The floor of a row: its arithmetic, and which of the command's outputs that gives.
+struct Floor {
+    std::function<void(floors::Out &)> arithmetic;
+    std::vector<const char *> boxes = {}; // the boxes whose numbers Out::boxes gives
+    double column = NAN;                  // the x of Picture1's text column that Out::column gives
+};
+
+double number(QString text) {
+    return text.replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble();
+}
+double relative(double a, double b, double scale) {
+    return a == b ? 0 : std::abs(a - b) / scale;
+}
+
+// Compares the floor's values with what the command showed; prints one line, false on a mismatch.
+bool checkFloor(const char *name, const Floor &floor, const Recording &r, Form1 &f) {
+    floors::Out out;
+    floor.arithmetic(out);
+    bool ok = out.x.size() == r.marks.size();
+    double worstMark = 0;
+    int exact = 0;
+    for (size_t j = 0; ok && j < r.marks.size(); ++j) {
+        const double dx = relative(out.x[j], r.marks[j].x(), std::max(1e-30, std::abs(r.marks[j].x())));
+        const double dy = relative(out.y[j], r.marks[j].y(), std::max(1e-30, std::abs(r.marks[j].y())));
+        worstMark = std::max({worstMark, dx, dy});
+        exact += dx == 0 && dy == 0;
+    }
+    ok &= worstMark <= 5e-7; // two units in the last place of a float
+    double worstValue = 0;
+    for (size_t k = 0; k < floor.boxes.size(); ++k) {
+        const double shown = number(f.findChild<QLineEdit *>(QString::fromLatin1(floor.boxes[k]))->text());
+        worstValue = std::max(worstValue, relative(out.boxes.at(k), shown, std::abs(shown)));
+    }
+    if (!std::isnan(floor.column)) {
+        std::vector<double> shown;
+        const SurfaceRecording &p = r.surfaces[0];
+        for (size_t t = 0; t < p.textAt.size(); ++t)
+            if (p.textAt[t].x() == floor.column) shown.push_back(number(p.textValues[t]));
+        double largest = 0;
+        for (double v : shown)
+            largest = std::max(largest, std::abs(v));
+        ok &= shown.size() == out.column.size();
+        for (size_t k = 0; ok && k < shown.size(); ++k)
+            worstValue = std::max(worstValue, relative(out.column[k], shown[k], largest));
+    }
+    ok &= worstValue <= 1e-12;
+    std::fprintf(
+        stderr,
+        "%-28s floor %s: %zu of %zu marks, %d bit for bit, worst %.1e; numbers worst %.1e; %zu records\n",
+        name, ok ? "agrees" : "DIFFERS", out.x.size(), r.marks.size(), exact, worstMark, worstValue,
+        r.records.size());
+    return ok;
+}
+
+// One row: `act` (a click, a scroll step) timed with its repaint, after `before` ran once; its
+// floor: the arithmetic plus the replay of what `act` drew and wrote; its bare for reference.
+void registerRow(const std::string &name, Action prepare, Action before, Step act, Floor floor,
+                 std::function<double()> bareArithmetic) {
+    auto start = [=] {
+        auto f = std::make_unique<Form1>();
+        f->show();
+        prepare(*f);
+        QCoreApplication::processEvents();
+        before(*f);
+        QCoreApplication::processEvents();
+        return f;
+    };
+    // What `act` draws and appends, recorded once, and the floor checked against it.
+    std::shared_ptr<Replay> replay, painter;
+    bool touched[2];
+    {
+        auto f = start();
+        PaintCounter paints(*f);
+        Recorder recorder({paints.surfaces[0], paints.surfaces[1]}, outPath());
+        const std::function<void()> step = act(*f);
+        step();
+        Recording r = recorder.stop();
+        for (int k = 0; k < 2; ++k)
+            touched[k] = !r.surfaces[k].empty();
+        const int rounds = showResult(paints, touched);
+        if (rounds != 1)
+            std::fprintf(stderr, "%s: repainted after %d rounds of events\n", name.c_str(), rounds);
+        if (!checkFloor(name.c_str(), floor, r, *f)) ++failedFloors;
+        const QString floorFile = dataFilePath(kOutPrefix, QStringLiteral("bench-floor"));
+        painter = std::make_shared<Replay>(r, floorFile, true);
+        replay = std::make_shared<Replay>(std::move(r), floorFile);
+        // The floor draws the very picture of the command.
+        replay->run();
+        for (int k = 0; k < 2; ++k)
+            if (touched[k] && replay->image(k) != paints.surfaces[k]->image()) {
+                std::fprintf(stderr, "%s: the floor draws another picture on %s\n", name.c_str(),
+                             qPrintable(paints.surfaces[k]->objectName()));
+                ++failedFloors;
+            }
+    }
+    const bool p1 = touched[0], p2 = touched[1];
+    benchmark::RegisterBenchmark(("cmd/" + name).c_str(), [=](benchmark::State &state) {
+        auto f = start();
+        PaintCounter paints(*f);
+        const bool which[2] = {p1, p2};
+        const std::function<void()> step = act(*f);
+        for (auto _ : state) {
+            step();
+            if (!showResult(paints, which)) {
+                state.SkipWithError("no repaint");
+                break;
+            }
+        }
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("floor/" + name).c_str(), [=](benchmark::State &state) {
+        floors::Out out;
+        for (auto _ : state) {
+            floor.arithmetic(out);
+            replay->run();
+            benchmark::DoNotOptimize(out.x.data());
+        }
+    })->Unit(benchmark::kMillisecond);
+    // Its two parts alone, to show where the floor's time goes.
+    benchmark::RegisterBenchmark(("floor-arithmetic/" + name).c_str(), [=](benchmark::State &state) {
+        floors::Out out;
+        for (auto _ : state) {
+            floor.arithmetic(out);
+            benchmark::DoNotOptimize(out.x.data());
+        }
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("floor-drawing/" + name).c_str(), [=](benchmark::State &state) {
+        for (auto _ : state)
+            replay->run();
+    })->Unit(benchmark::kMillisecond);
+    // For reference: the drawing with QPainter's own points, lines and circles.
+    benchmark::RegisterBenchmark(("floor-painter/" + name).c_str(), [=](benchmark::State &state) {
+        for (auto _ : state)
+            painter->run();
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("bare/" + name).c_str(), [=](benchmark::State &state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(bareArithmetic());
+    })->Unit(benchmark::kMillisecond);
+}
+
+// For reference, the part of every row that no floor holds: Qt's repaint of one surface (its paint
+// event through the window's backing store), nothing drawn.
+void registerRepaint(int surface) {
+    const std::string name = surface ? "Picture2" : "Picture1";
+    benchmark::RegisterBenchmark(("repaint/" + name).c_str(), [=](benchmark::State &state) {
+        Form1 f;
+        f.show();
+        QCoreApplication::processEvents();
+        PaintCounter paints(f);
+        const bool which[2] = {surface == 0, surface == 1};
+        for (auto _ : state) {
+            paints.surfaces[surface]->update(paints.surfaces[surface]->contentsRect());
+            if (!showResult(paints, which)) {
+                state.SkipWithError("no repaint");
+                break;
+            }
+        }
+    })->Unit(benchmark::kMillisecond);
+}
+
+// The command: its button clicked, then the repaint the user sees.
+void registerCommand(const std::string &name, Action prepare, const char *button, Floor floor,
+                     std::function<double()> bareArithmetic) {
+    registerRow(
+        name, prepare, [](Form1 &) {}, click(button), std::move(floor), std::move(bareArithmetic));
+}
+
+// A redraw: one step of a scroll bar after the command ran once.
+void registerRedraw(const std::string &name, Action prepare, const char *button, const char *bar, int a,
+                    int b, Floor floor, std::function<double()> bareArithmetic) {
+    registerRow(
+        name, prepare, [=](Form1 &f) { click(button)(f)(); }, scroll(bar, a, b), std::move(floor),
+        std::move(bareArithmetic));
+}
+
+QString graphPath() {
+    return dataFilePath(kGraphPrefix, QStringLiteral("bench"));
+}
 
 void writeGraphFile() {
-    QFile file(dataFilePath(kGraphPrefix, QStringLiteral("bench")));
+    QFile file(graphPath());
     if (!file.open(QIODevice::WriteOnly)) return;
     QByteArray text = "5700 55 1\r\n";
     for (int i = 1; i <= 55; ++i)
@@ -115,26 +301,47 @@ void registerAll() {
             }
         };
     };
-    registerCommand("planck-frequency", planckBoxes(false, false), "Command1",
+    auto planck = [](bool wavelength) {
+        const floors::Planck p{10001, T, wavelength ? ML : Mv, Mr, wavelength, true};
+        return Floor{[=](floors::Out &o) { floors::planck(p, o); }, {"Text8", "Text7"}};
+    };
+    registerCommand("planck-frequency", planckBoxes(false, false), "Command1", planck(false),
                     [] { return bare::planckFrequency(10001, T, Mv, true); });
-    registerCommand("planck-wavelength", planckBoxes(true, false), "Command1",
+    registerCommand("planck-wavelength", planckBoxes(true, false), "Command1", planck(true),
                     [] { return bare::planckWavelength(10001, T, ML, true); });
-    registerCommand("planck-frequency-file", planckBoxes(false, true), "Command1",
+    registerCommand("planck-frequency-file", planckBoxes(false, true), "Command1", planck(false),
                     [] { return bare::planckFrequency(10001, T, Mv, true); });
+    const floors::Analog analog{10001, Mv, Mr, 4.626e-50, 3, 4.8e-11, 5700, false};
     registerCommand(
         "analog", [](Form1 &f) { type(f, "Text40", "10001"); }, "Command4",
+        {[=](floors::Out &o) { floors::analog(analog, o); }, {"Text8", "Text7"}},
         [] { return bare::analog(10001, Mv, 4.626e-50, 3, 4.8e-11, 5700, false); });
 
+    constexpr int N = 32767;
     auto points = [](Form1 &f) { type(f, "Text40", "32767"); };
-    registerCommand("boltzmann", points, "Command7", [] { return bare::boltzmann(32767, T, Mv); });
-    registerCommand("maxwell", points, "Command8", [] { return bare::maxwell(32767, T, 20000, 1.67e-27); });
-    registerCommand("normal", points, "Command9", [] { return bare::normal(32767, Mv, 0.5, 3); });
-    registerCommand("rayleigh", points, "Command11", [] { return bare::rayleigh(32767, Mv); });
-    registerCommand("hv-boltzmann", points, "Command13", [] { return bare::hvBoltzmann(32767, T, Mv, Mr); });
-    registerCommand("normal-product", points, "Command3",
-                    [] { return bare::normalProduct(32767, T, Mv, Mr, 0.5, 3); });
-    registerCommand("maxwell-product", points, "Command10",
-                    [] { return bare::maxwellProduct(32767, T, Mv, Mr, 20000, 1.67e-27); });
+    auto curve = [](std::function<void(floors::Out &)> arithmetic) { return Floor{arithmetic, {"Text26"}}; };
+    registerCommand("boltzmann", points, "Command7",
+                    curve([](floors::Out &o) { floors::boltzmann(N, T, Mv, o); }),
+                    [] { return bare::boltzmann(N, T, Mv); });
+    registerCommand("maxwell", points, "Command8",
+                    curve([](floors::Out &o) { floors::maxwell(N, T, 20000, 1.67e-27, o); }),
+                    [] { return bare::maxwell(N, T, 20000, 1.67e-27); });
+    registerCommand("normal", points, "Command9",
+                    curve([](floors::Out &o) { floors::normal(N, Mv, 0.5, 3, o); }),
+                    [] { return bare::normal(N, Mv, 0.5, 3); });
+    registerCommand("rayleigh", points, "Command11",
+                    curve([](floors::Out &o) { floors::rayleigh(N, Mv, o); }),
+                    [] { return bare::rayleigh(N, Mv); });
+    auto product = [](int second) {
+        const floors::Product p{N, second, T, Mv, Mr, 0.5, 3, 20000, 1.67e-27, false};
+        return Floor{[=](floors::Out &o) { floors::product(p, o); }, {"Text26"}};
+    };
+    registerCommand("hv-boltzmann", points, "Command13", product(0),
+                    [] { return bare::hvBoltzmann(N, T, Mv, Mr); });
+    registerCommand("normal-product", points, "Command3", product(1),
+                    [] { return bare::normalProduct(N, T, Mv, Mr, 0.5, 3); });
+    registerCommand("maxwell-product", points, "Command10", product(2),
+                    [] { return bare::maxwellProduct(N, T, Mv, Mr, 20000, 1.67e-27); });
 
     auto uniformPlanck = [](Form1 &f) {
         select(f, "Option14");
@@ -142,38 +349,60 @@ void registerAll() {
         type(f, "Text40", "10001");
     };
     auto boxDefault = [](Form1 &) {};
-    registerCommand("plan-uniform-planck", uniformPlanck, "Command2",
+    const floors::Plan uniform{true, true, 10001, Mv, 20}, box{false, false, 5000, Mv, 20};
+    auto plan = [](floors::Plan p) {
+        return Floor{[=](floors::Out &o) { floors::plan(p, o); }, {"Text8", "Text7"}, 16};
+    };
+    registerCommand("plan-uniform-planck", uniformPlanck, "Command2", plan(uniform),
                     [] { return bare::planRun(2, true, 10001, Mv, false); });
-    registerCommand("plan-box-default", boxDefault, "Command2",
+    registerCommand("plan-box-default", boxDefault, "Command2", plan(box),
                     [] { return bare::planRun(3, false, 5000, Mv, false); });
     registerCommand(
         "bohr", [](Form1 &f) { type(f, "Text2", "2"), type(f, "Text9", "-10"); }, "Command12",
-        [] { return bare::bohr(2e-10, Mv); });
+        {[](floors::Out &o) { floors::bohr(2e-10, Mv, o); }}, [] { return bare::bohr(2e-10, Mv); });
+    const std::string graph = QFile::encodeName(graphPath()).toStdString();
     registerCommand(
-        "graph-55", [](Form1 &f) { type(f, "Text12", "bench"); }, "Command6", [] { return bare::graph(55); });
+        "graph-55", [](Form1 &f) { type(f, "Text12", "bench"); }, "Command6",
+        {[=](floors::Out &o) { floors::graph(graph, o); }, {"Text26"}}, [] { return bare::graph(55); });
 
-    registerRedraw("redraw-planck", planckBoxes(false, false), "Command1", &Form1::VScroll1, 120, 121,
-                   [] { return bare::planckFrequency(10001, T, Mv, true); });
-    registerRedraw("redraw-plan-uniform-planck", uniformPlanck, "Command2", &Form1::VScroll1, 120, 121,
-                   [] { return bare::planRun(2, true, 10001, Mv, false); });
-    registerRedraw("redraw-plan-box-default", boxDefault, "Command2", &Form1::VScroll1, 120, 121,
+    registerRedraw("redraw-planck", planckBoxes(false, false), "Command1", "VScroll1", 120, 121,
+                   planck(false), [] { return bare::planckFrequency(10001, T, Mv, true); });
+    registerRedraw("redraw-plan-uniform-planck", uniformPlanck, "Command2", "VScroll1", 120, 121,
+                   plan(uniform), [] { return bare::planRun(2, true, 10001, Mv, false); });
+    registerRedraw("redraw-plan-box-default", boxDefault, "Command2", "VScroll1", 120, 121, plan(box),
                    [] { return bare::planRun(3, false, 5000, Mv, false); });
-    registerRedraw("redraw-criterion", boxDefault, "Command2", &Form1::HScroll1, 20, 21, [] { return 0.0; });
+    floors::Plan afterBox = box;
+    afterBox.errorSetting = 21;
+    const floors::Criterion criterion = floors::criterionAfter(afterBox);
+    registerRedraw("redraw-criterion", boxDefault, "Command2", "HScroll1", 20, 21,
+                   {[=](floors::Out &o) { floors::criterion(criterion, o); }},
+                   [=] { return bare::criterion(criterion.b, 1); });
+    registerRepaint(0);
+    registerRepaint(1);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform says this for every window it shows.
+    static const QtMessageHandler qtHandler = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (!text.contains(QLatin1String("propagateSizeHints"))) qtHandler(type, context, text);
+    });
     QApplication app(argc, argv);
     answerMessageBoxes();
     writeGraphFile();
     registerAll();
+    if (failedFloors) {
+        std::fprintf(stderr, "%d floors do not give their command's values\n", failedFloors);
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QFile::remove(dataFilePath(kGraphPrefix, QStringLiteral("bench")));
-    QFile::remove(dataFilePath(kOutPrefix, QStringLiteral("bench")));
+    QFile::remove(graphPath());
+    QFile::remove(outPath());
     if (unexpectedBoxes) std::fprintf(stderr, "%d unexpected message boxes\n", unexpectedBoxes);
     return unexpectedBoxes ? 1 : 0;
 }

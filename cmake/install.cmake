@@ -32,9 +32,13 @@ endif()
 # The program links its own code statically; at run time it needs only the system's Qt 6 Widgets
 # and the DejaVu fonts, so nothing else is copied.
 install(TARGETS vornik5 RUNTIME DESTINATION .)
+# The example data files only where the folder holds none of that name (the user's own results).
+install(CODE "
+    set(VORNIK5_EXAMPLES_INSTALL ON)
+    set(VORNIK5_EXAMPLES \"${CMAKE_CURRENT_SOURCE_DIR}/examples\")
+    include(\"${CMAKE_CURRENT_LIST_DIR}/examples.cmake\")
+")
 install(FILES
-    ${CMAKE_CURRENT_SOURCE_DIR}/examples/Vornik_graf1.dat
-    ${CMAKE_CURRENT_SOURCE_DIR}/examples/Vornik_plan1.dat
     ${CMAKE_CURRENT_SOURCE_DIR}/examples/README.md
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/vornik5.png
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/vornik5.svg
@@ -50,6 +54,7 @@ if(BUILD_TESTING AND TARGET test_install)
     target_compile_definitions(test_install PRIVATE
         VORNIK5_BUILD_DIR="${CMAKE_BINARY_DIR}"
         VORNIK5_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-        VORNIK5_CMAKE="${CMAKE_COMMAND}")
+        VORNIK5_CMAKE="${CMAKE_COMMAND}"
+        VORNIK5_PROGRAM_DIR="$<TARGET_FILE_DIR:vornik5>")
     add_dependencies(test_install vornik5)
 endif()

@@ -75,8 +75,10 @@ void ExtrasTest::menuOnBothPictures() {
     QStringList texts;
     for (QAction *a : s->actions())
         texts << a->text();
-    QCOMPARE(texts,
-             (QStringList{QStringLiteral("Сохранить рисунок…"), QStringLiteral("Копировать рисунок")}));
+    QStringList expected{QStringLiteral("Сохранить рисунок…"), QStringLiteral("Копировать рисунок")};
+    if (name == "Picture2") // the criterion plot also opens the response-surface analysis
+        expected << QString() << QStringLiteral("Анализ поверхности отклика…");
+    QCOMPARE(texts, expected);
     // The picture is the whole drawing area, inside the border.
     QCOMPARE(s->image().size(), s->contentsRect().size());
 }

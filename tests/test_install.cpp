@@ -19,8 +19,9 @@
 
 #include <cmath>
 
-#if !defined(VORNIK5_BUILD_DIR) || !defined(VORNIK5_SOURCE_DIR) || !defined(VORNIK5_CMAKE)
-#error "cmake/install.cmake passes the build and source folders and cmake to this test"
+#if !defined(VORNIK5_BUILD_DIR) || !defined(VORNIK5_SOURCE_DIR) || !defined(VORNIK5_CMAKE) ||                \
+    !defined(VORNIK5_PROGRAM_DIR)
+#error "cmake/install.cmake passes the build, source and program folders and cmake to this test"
 #endif
 
 namespace {
@@ -33,6 +34,30 @@ QByteArray contents(const QString &path) {
 
 QList<QByteArray> items(const QString &path) {
     return contents(path).simplified().split(' ');
+}
+
+// Runs cmake with the arguments; the empty text when it succeeded, else its output.
+QString cmakeFails(const QStringList &arguments) {
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    cmake.start(QStringLiteral(VORNIK5_CMAKE), arguments);
+    if (!cmake.waitForFinished(120000)) return QStringLiteral("cmake did not finish");
+    if (cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0) return QString();
+    return QString::fromLocal8Bit(cmake.readAll()) + QStringLiteral(" (failed)");
+}
+
+QString installInto(const QString &prefix) {
+    return cmakeFails(
+        {QStringLiteral("--install"), QStringLiteral(VORNIK5_BUILD_DIR), QStringLiteral("--prefix"), prefix});
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray example(const char *name) {
+    return contents(QStringLiteral(VORNIK5_SOURCE_DIR "/examples/") + QLatin1String(name));
 }
 
 QString besideProgram(const QString &name) {
@@ -79,6 +104,10 @@ class InstallTest : public QObject {
     void installedProgramStartsAndNeedsNothingMissing();
     void graphExampleLoads();
     void planExampleRuns();
+    void installAgainKeepsTheUsersDataFiles();
+    void examplesBesideTheBuiltProgram();
+    void buildNeverReplacesADataFile_data();
+    void buildNeverReplacesADataFile();
 
   private:
     QString installed(const QString &name) const { return QDir(prefix_).filePath(name); }
@@ -229,6 +258,84 @@ void InstallTest::planExampleRuns() {
     for (int u = 0; u < 24; ++u)
         QVERIFY2(std::abs(computed[u] - fromFile[u]) <= 5e-4 * fromFile[u] + 0.1,
                  qPrintable(QStringLiteral("run %1: %2 %3").arg(u + 1).arg(computed[u]).arg(fromFile[u])));
+}
+
+// The students fill the example files with their own results: a second install must leave them
+// byte for byte, and only a file that is gone comes back.
+void InstallTest::installAgainKeepsTheUsersDataFiles() {
+    const QString prefix = tmp_.filePath(QStringLiteral("again"));
+    QCOMPARE(installInto(prefix), QString());
+    const QString graph = QDir(prefix).filePath(QStringLiteral("Vornik_graf1.dat"));
+    const QString plan = QDir(prefix).filePath(QStringLiteral("Vornik_plan1.dat"));
+    const QByteArray ownGraph = "5000 2 1\r\n1 1E14 1E-9\r\n2 2E14 3E-9\r\n";
+    const QByteArray ownPlan = "1, 17\r\n2, 18\r\n";
+    QVERIFY(writeBytes(graph, ownGraph));
+    QVERIFY(writeBytes(plan, ownPlan));
+
+    QCOMPARE(installInto(prefix), QString());
+    QCOMPARE(contents(graph), ownGraph);
+    QCOMPARE(contents(plan), ownPlan);
+    QVERIFY(QFileInfo(QDir(prefix).filePath(QStringLiteral("vornik5"))).isExecutable());
+
+    QVERIFY(QFile::remove(plan));
+    QCOMPARE(installInto(prefix), QString());
+    QCOMPARE(contents(graph), ownGraph);
+    QCOMPARE(contents(plan), example("Vornik_plan1.dat"));
+}
+
+// The build puts the examples beside the program it builds, so that "Загрузить график" works
+// with File № 1 right after the build.
+void InstallTest::examplesBesideTheBuiltProgram() {
+    for (const char *name : {"Vornik_graf1.dat", "Vornik_plan1.dat"}) {
+        const QFileInfo beside(QStringLiteral(VORNIK5_PROGRAM_DIR "/") + QLatin1String(name));
+        QVERIFY2(beside.isFile() && beside.size() > 0, name);
+    }
+}
+
+void InstallTest::buildNeverReplacesADataFile_data() {
+    QTest::addColumn<QString>("graph"); // what the folder holds under the name before the build
+    QTest::addColumn<QString>("plan");
+    QTest::newRow("empty folder") << ""
+                                  << "";
+    QTest::newRow("an edited graph file") << "own"
+                                          << "";
+    QTest::newRow("both edited") << "own"
+                                 << "own";
+    QTest::newRow("a link to a missing file") << ""
+                                              << "link";
+}
+
+// The build's step, run on a folder: every example where no file of its name is, the others
+// untouched, a link neither replaced nor followed.
+void InstallTest::buildNeverReplacesADataFile() {
+    QFETCH(QString, graph);
+    QFETCH(QString, plan);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("missing.dat"));
+    const QByteArray own = "1 2 3\r\n";
+    auto prepare = [&](const QString &kind, const char *name) {
+        const QString path = dir.filePath(QLatin1String(name));
+        if (kind == u"own") return writeBytes(path, own);
+        if (kind == u"link") return QFile::link(missing, path);
+        return true;
+    };
+    QVERIFY(prepare(graph, "Vornik_graf1.dat"));
+    QVERIFY(prepare(plan, "Vornik_plan1.dat"));
+    QCOMPARE(cmakeFails({QStringLiteral("-DVORNIK5_EXAMPLES=" VORNIK5_SOURCE_DIR "/examples"),
+                         QStringLiteral("-DVORNIK5_EXAMPLES_TO=") + dir.path(), QStringLiteral("-P"),
+                         QStringLiteral(VORNIK5_SOURCE_DIR "/cmake/examples.cmake")}),
+             QString());
+    for (const auto &[kind, name] :
+         {std::pair{graph, "Vornik_graf1.dat"}, std::pair{plan, "Vornik_plan1.dat"}}) {
+        const QString path = dir.filePath(QLatin1String(name));
+        if (kind == u"link") {
+            QCOMPARE(QFileInfo(path).symLinkTarget(), missing);
+            QVERIFY(!QFileInfo::exists(missing));
+        } else {
+            QCOMPARE(contents(path), kind == u"own" ? own : example(name));
+        }
+    }
 }
 
 QTEST_MAIN(InstallTest)

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <deque>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -177,8 +180,10 @@ class MonkeyTest : public QObject {
     QPointer<Form1> form_;
     QMap<QString, QString> startTexts_;
     QString dir_, parentDir_;
-    QMap<QString, QByteArray> inputs_;  // our graph and plan files: never to change
-    QMap<QString, QByteArray> outputs_; // Vornik_out* files as they were after the last step
+    QMap<QString, QByteArray> inputs_;       // our graph and plan files: never to change
+    QMap<QString, QByteArray> outputs_;      // Vornik_out* files as they were after the last step
+    QTemporaryDir outside_;                  // a folder elsewhere that links in the program's folder lead to
+    QMap<QString, QByteArray> outsideFiles_; // its files: never to change, none to be added
     QStringList dirBefore_, parentBefore_, rootBefore_;
     QTimer modalTimer_;
     QStringList boxFaults_;
@@ -264,14 +269,37 @@ void MonkeyTest::writeDataFiles() {
     // ("/../../x") would reach the watched parent folder or the root.
     for (const char *prefix : {"Vornik_out", "Vornik_plan", "Vornik_graf"})
         QDir(dir_).mkpath(QString::fromLatin1(prefix));
+
+    // Links out of the folder: the files that are only read may be read through them, the output
+    // file is never written through one (nor its missing target created). Pipes and a folder
+    // under data-file names are refused at once.
+    QVERIFY(outside_.isValid());
+    outsideFiles_ = {{QStringLiteral("target.dat"), QByteArray("not the program's\n")},
+                     {QStringLiteral("graph.dat"), files[0].second},
+                     {QStringLiteral("plan.dat"), files[9].second}};
+    for (auto it = outsideFiles_.cbegin(); it != outsideFiles_.cend(); ++it)
+        writeFile(outside_.filePath(it.key()), it.value());
+    const QList<QPair<const char *, const char *>> links = {{"Vornik_out10.dat", "target.dat"},
+                                                            {"Vornik_out11.dat", "absent.dat"},
+                                                            {"Vornik_out12.dat", "graph.dat"},
+                                                            {"Vornik_graf10.dat", "graph.dat"},
+                                                            {"Vornik_plan10.dat", "plan.dat"}};
+    for (const auto &[name, target] : links)
+        QVERIFY(
+            QFile::link(outside_.filePath(QLatin1String(target)), QDir(dir_).filePath(QLatin1String(name))));
+    for (const char *fifo : {"Vornik_graf11.dat", "Vornik_plan11.dat", "Vornik_out13.dat"})
+        QCOMPARE(::mkfifo(QFile::encodeName(QDir(dir_).filePath(QLatin1String(fifo))).constData(), 0600), 0);
+    QVERIFY(QDir(dir_).mkpath(QStringLiteral("Vornik_graf12.dat")));
 }
 
 void MonkeyTest::removeOwnFiles() {
     QDir dir(dir_);
-    for (const QString &name : dir.entryList({QStringLiteral("Vornik_*")}, QDir::Files | QDir::Hidden))
+    // Links (also broken ones) and pipes too.
+    for (const QString &name :
+         dir.entryList({QStringLiteral("Vornik_*")}, QDir::Files | QDir::System | QDir::Hidden))
         dir.remove(name);
-    for (const char *prefix : {"Vornik_out", "Vornik_plan", "Vornik_graf"})
-        QDir(dir.filePath(QString::fromLatin1(prefix))).removeRecursively();
+    for (const QString &name : dir.entryList({QStringLiteral("Vornik_*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(dir.filePath(name)).removeRecursively();
 }
 
 void MonkeyTest::openForm() {
@@ -372,7 +400,8 @@ QString MonkeyTest::randomText(QLineEdit *box) {
                                         "%s%n",
                                         "'; --",
                                         "1e99999999999"};
-    static const QStringList fileNumbers = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "99", "07"};
+    static const QStringList fileNumbers = {"1", "2",  "3",  "4",  "5",  "6",  "7", "8",
+                                            "9", "99", "07", "10", "11", "12", "13"};
     static const QStringList pathLike = {"..",
                                          ".",
                                          "a/b",
@@ -565,6 +594,11 @@ QStringList MonkeyTest::checkAfterStep() {
             faults << QStringLiteral("file %1 appeared beside the program's folder").arg(shown(name));
             QFile::remove(QDir(parentDir_).filePath(name));
         }
+    if (entries(outside_.path()) != QStringList(outsideFiles_.keys()))
+        faults << QStringLiteral("the folder outside changed: %1").arg(entries(outside_.path()).join(u' '));
+    for (auto it = outsideFiles_.cbegin(); it != outsideFiles_.cend(); ++it)
+        if (readAll(outside_.filePath(it.key())) != it.value())
+            faults << QStringLiteral("file %1 outside the folder was written through a link").arg(it.key());
     for (const QString &name : entries(QStringLiteral("/")))
         if (!rootBefore_.contains(name) && (name.startsWith(u"Vornik") || name.startsWith(u"MonkeyEscape"))) {
             faults << QStringLiteral("file %1 appeared in the root folder").arg(shown(name));
@@ -573,7 +607,7 @@ QStringList MonkeyTest::checkAfterStep() {
     // Keep the appended files small over a long run: start them afresh.
     if (total > (1 << 20))
         for (auto it = outputs_.cbegin(); it != outputs_.cend(); ++it)
-            dir.remove(it.key());
+            if (!QFileInfo(dir.filePath(it.key())).isSymLink()) dir.remove(it.key());
     return faults;
 }
 

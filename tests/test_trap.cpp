@@ -1,7 +1,8 @@
 // The command error trap: after "Введите правильно данные" from a box whose text could not be
 // read, that box has the focus with its text selected; an arithmetic failure leaves the focus where
 // it was; an exception that is not the program's own shows the command's message too and is
-// logged to a category that is silent by default.
+// logged to a category that is silent by default; a failing file names itself and its reason below
+// the message, and only a box's failure moves the focus.
 #include "test_support.h"
 #include "ui/trap.h"
 
@@ -35,6 +36,8 @@ class TrapTest : public QObject {
     void arithmeticLeavesFocus_data();
     void arithmeticLeavesFocus();
     void foreignException();
+    void eachFailureItsReport_data();
+    void eachFailureItsReport();
 
   private:
     // The window active again after the message box, as the window manager makes it (offscreen
@@ -171,6 +174,44 @@ void TrapTest::foreignException() {
     QVERIFY(logged[0].contains(QLatin1String(std::bad_alloc().what())));
     QVERIFY(activeAgain());
     QCOMPARE(QApplication::focusWidget(), neutral);
+}
+
+void TrapTest::eachFailureItsReport_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("informative");
+    QTest::addColumn<bool>("boxFocused");
+    QTest::newRow("arithmetic") << 0 << QString() << false;
+    QTest::newRow("data file") << 1 << QStringLiteral("/x/Vornik_graf7.dat\nНет доступа") << false;
+    QTest::newRow("box") << 2 << QString() << true;
+    QTest::newRow("allocation") << 3 << QString() << false;
+}
+
+// One trap for every failure: the same message and one box each time; the file's path and reason
+// appear for a file's failure only, and the focus moves for a box's failure only.
+void TrapTest::eachFailureItsReport() {
+    QFETCH(int, kind);
+    QFETCH(QString, informative);
+    QFETCH(bool, boxFocused);
+    QLineEdit *box = f->Text44;
+    const auto failing = [&] {
+        switch (kind) {
+        case 0:
+            raiseRuntimeError("overflow");
+        case 1:
+            throw FileError(QStringLiteral("/x/Vornik_graf7.dat"), QStringLiteral("Нет доступа"));
+        case 2:
+            throw BoxError(box, "not a number");
+        default:
+            throw std::bad_alloc();
+        }
+    };
+    MessageCatcher catcher;
+    QVERIFY(!runTrapped(f.get(), kInput, failing));
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, kInput);
+    QCOMPARE(catcher.boxes[0].informative, informative);
+    QVERIFY(activeAgain());
+    QCOMPARE(QApplication::focusWidget(), boxFocused ? box : neutral);
 }
 
 QTEST_MAIN(TrapTest)

@@ -2,6 +2,7 @@
 
 #include "about/help_text.h"
 #include "ui/main_window.h"
+#include "ui/tooltips.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,6 +43,7 @@ Form2::Form2() {
 void showAbout(MainWindow &f) {
     if (!f.form2) {
         auto *about = new Form2;
+        applyTooltips(*about);
         about->setFont(f.font());
         f.form2 = about;
     }

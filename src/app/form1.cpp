@@ -1,7 +1,10 @@
 #include "app/form1.h"
 
 #include "about/form2.h"
+#include "app/axis_labels.h"
+#include "app/captions.h"
 #include "app/program_icon.h"
+#include "app/readout.h"
 #include "bohr/bohr.h"
 #include "core/number_text.h"
 #include "distributions/analog.h"
@@ -10,15 +13,19 @@
 #include "distributions/planck.h"
 #include "distributions/products.h"
 #include "doe/criterion_plot.h"
+#include "doe/response_window.h"
 #include "doe/run_plan.h"
 #include "plot/grids.h"
+#include "ui/tooltips.h"
 #include "ui/trap.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 Form1::Form1(QWidget *parent) : MainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
@@ -33,6 +40,10 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     buildLayout();
     startUp();
     connectCommands();
+    installReadout(*this);
+    axisLabels = new AxisLabels(*centralWidget(), *Picture1);
+    connectCaptions(*this);
+    applyTooltips(*this);
 }
 
 Form1::~Form1() = default;
@@ -79,6 +90,9 @@ void Form1::startUp() {
 
 void Form1::redrawLastPlot() {
     mainOffsetY = Real(VScroll1->value()) / Real(10);
+    // The bar's repeat goes on while a message box is open: those requests are dropped, and the
+    // next redraw shows the bar where it is then.
+    if (messageBoxOpen()) return;
     switch (lastPlot) {
     case kPlanckPlot:
         planckCommand(*this);
@@ -107,14 +121,18 @@ namespace {
 void clearMainPlot(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
         f.Picture1->clear();
+        f.readouts.main = {};
         drawMainGrid(*f.Picture1, f.mainOffsetY);
     });
 }
 } // namespace
 
 void Form1::connectCommands() {
+    // No command starts while one of the program's message boxes is open.
     auto on = [this](QPushButton *button, void (*command)(MainWindow &)) {
-        connect(button, &QPushButton::clicked, this, [this, command] { command(*this); });
+        connect(button, &QPushButton::clicked, this, [this, command] {
+            if (!messageBoxOpen()) command(*this);
+        });
     };
     on(Command1, planckCommand);
     on(Command2, runPlan);
@@ -137,4 +155,17 @@ void Form1::connectCommands() {
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { errorScaleChanged(*this); });
     for (QRadioButton *factor : {Option5, Option6, Option10, Option11})
         connect(factor, &QRadioButton::clicked, this, [this] { factorChosen(*this); });
+
+    // The response-surface analysis: F2 and the criterion plot's context menu.
+    auto *analysis = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(analysis, &QShortcut::activated, this, [this] { showResponseWindow(*this); });
+    auto *separator = new QAction(Picture2);
+    separator->setSeparator(true);
+    auto *analysisAction = new QAction(kResponseWindowTitle + QStringLiteral("…"), Picture2);
+    analysisAction->setObjectName(QStringLiteral("responseAnalysis"));
+    analysisAction->setShortcut(QKeySequence(Qt::Key_F2));
+    analysisAction->setShortcutContext(Qt::WidgetShortcut); // F2 itself is the window's shortcut
+    connect(analysisAction, &QAction::triggered, this, [this] { showResponseWindow(*this); });
+    Picture2->addAction(separator);
+    Picture2->addAction(analysisAction);
 }

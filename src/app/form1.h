@@ -5,6 +5,8 @@
 #include "plot/plot_surface.h"
 #include "ui/main_window.h"
 
+class AxisLabels;
+
 class Form1 : public MainWindow {
     Q_OBJECT
   public:
@@ -13,6 +15,8 @@ class Form1 : public MainWindow {
 
     // VScroll1: the offset from its value, then the recorded command once more.
     void redrawLastPlot();
+
+    AxisLabels *axisLabels = nullptr; // the y-axis numbers beside Picture1, following VScroll1
 
   private:
     void buildLayout();

@@ -101,7 +101,7 @@ class Builder {
 void Form1::buildLayout() {
     auto *root = new QWidget(this);
     root->setObjectName(QStringLiteral("clientArea"));
-    root->setMinimumSize(px(11920), px(8225));
+    root->setMinimumSize(px(11920), px(8490)); // the controls, then the status line
     setCentralWidget(root);
     Builder ui(root);
 
@@ -237,4 +237,7 @@ void Form1::buildLayout() {
     Text12 = ui.text("Text12", 9840, 7920, 375, 285);
     Command14 = ui.button("Command14", 10320, 7920, 615, 305, QStringLiteral("About"));
     Command16 = ui.button("Command16", 11040, 7920, 735, 305, QStringLiteral("Выход"));
+
+    // The status line: the point under the mouse on either plot.
+    Readout = ui.label("Readout", 0, 8235, 11920, 255, QString());
 }

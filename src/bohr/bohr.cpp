@@ -103,5 +103,7 @@ void bohrCommand(MainWindow &f) {
                             QStringLiteral("    ") + vPrefix + no + QStringLiteral("= ") + formatReal(v));
             }
         }
+        f.readouts.main = readoutScale(byFrequency ? ReadoutKind::bohrFrequency : ReadoutKind::bohrWavelength,
+                                       byFrequency ? f.Mv : f.ML, f.Mr);
     });
 }

@@ -38,5 +38,6 @@ void analogCommand(MainWindow &f) {
             if (y <= Real(kMaxDrawnHeight)) f.Picture1->plotPoint(toSingle(v / f.Mv), toSingle(y), colour);
         });
         f.Text8->setText(formatReal(f.Esum));
+        f.readouts.main = readoutScale(ReadoutKind::analog, f.Mv, f.Mr);
     });
 }

@@ -48,6 +48,7 @@ void boltzmannCommand(MainWindow &f) {
                 const Real q = weightAt(i) * S;
                 plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kBoltzmannColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::boltzmann, f.Mv, mpScale);
     });
 }
 
@@ -81,6 +82,7 @@ void maxwellCommand(MainWindow &f) {
             [&](int32_t i) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kMaxwellColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::maxwell, speedMax / Real(20), mpScale);
     });
 }
 
@@ -118,6 +120,7 @@ void normalCommand(MainWindow &f) {
                 const Real q = normalDensity(nu, meanFreq, sigmaFreq, pi);
                 plotCurvePoint(f, nu / f.Mv, q / mpScale, kNormalColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::normal, f.Mv, mpScale);
     });
 }
 
@@ -159,5 +162,6 @@ void rayleighCommand(MainWindow &f) {
             [&](int32_t i) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kRayleighColour);
             });
+        f.readouts.main = readoutScale(ReadoutKind::rayleigh, f.Mv, mpScale);
     });
 }

@@ -31,8 +31,8 @@ void loadGraphCommand(MainWindow &f) {
     const bool read = runTrapped(&f, kReadError, [&] {
         f.fileNo = f.Text12->text();
         yMax = 0;
-        QFile file(dataFilePath(kGraphPrefix, f.fileNo)); // closes itself when a read fails
-        if (!file.open(QIODevice::ReadOnly)) raiseRuntimeError("cannot open the graph file");
+        QFile file; // closes itself when a read fails
+        openDataFileForReading(file, dataFilePath(kGraphPrefix, f.fileNo));
         DataItemReader reader(file);
         f.T = reader.readReal();
         n = reader.readInt32();
@@ -75,5 +75,7 @@ void loadGraphCommand(MainWindow &f) {
             const auto [x0, y0] = plotted(i - 1);
             f.Picture1->drawLine(x0, y0, x, y, kGraphRed);
         }
+        f.readouts.main = readoutScale(
+            f.Option8->isChecked() ? ReadoutKind::graphFrequency : ReadoutKind::graphWavelength, scale, f.Mr);
     });
 }

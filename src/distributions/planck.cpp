@@ -135,5 +135,7 @@ void planckCommand(MainWindow &f) {
         if (recording) out->appendRecord(closingRecord(f.Esum, f.sigmaT4));
 
         drawWienMarker(f, wavelength);
+        f.readouts.main = readoutScale(
+            wavelength ? ReadoutKind::planckWavelength : ReadoutKind::planckFrequency, scale, f.Mr);
     });
 }

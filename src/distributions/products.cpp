@@ -50,8 +50,9 @@ Real boltzmannNorm(const ProductPoints &p) {
 // points. productAt(i) evaluates P_i left to right the checked way; productBlock(first, count,
 // out) the same for a block, false when doubtful. `prepare` computes, before pass 2 and only when
 // there are points, the constants of the second factor (it may fail as the first point would).
+// Returns the scale drawn with.
 template <typename Prepare, typename Product, typename ProductBlock>
-void drawProduct(MainWindow &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colour, Prepare prepare,
+Real drawProduct(MainWindow &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colour, Prepare prepare,
                  Product productAt, ProductBlock productBlock) {
     const int n = N.value();
     if (n >= 1) prepare();
@@ -63,6 +64,7 @@ void drawProduct(MainWindow &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colou
     drawPass(
         f, n, mpScale, colour, productBlock, [&](int i) { return double(i) / ppu; },
         [&](int32_t i) { plotCurvePoint(f, Real(i) / pointsPerUnit, productAt(i) / mpScale, colour); });
+    return mpScale;
 }
 
 // T, Mr, the peak block, N, Mv, vMax and pointsPerUnit, in the order in which the normal and the
@@ -98,7 +100,7 @@ void hvBoltzmannCommand(MainWindow &f) {
         const ProductPoints p(f, N, vMax);
         const Real S = boltzmannNorm(p);
         const double s = S.value(), h = f.phys.h.value();
-        drawProduct(
+        const Real mpScale = drawProduct(
             f, N, pointsPerUnit, Hp, kBoltzmannColour, [] {},
             [&](int32_t i) {
                 const Real nu = pointValueAt(i, vMax, N);
@@ -112,6 +114,7 @@ void hvBoltzmannCommand(MainWindow &f) {
                     out[j] = out[j] * s * h * nu[j];
                 return true;
             });
+        f.readouts.main = readoutScale(ReadoutKind::hvBoltzmann, f.Mv, mpScale);
     });
 }
 
@@ -127,7 +130,7 @@ void normalProductCommand(MainWindow &f) {
         const Real S = boltzmannNorm(p);
         const double s = S.value(), h = f.phys.h.value(), mu = meanFreq.value();
         NormalConstants k{1, 0};
-        drawProduct(
+        const Real mpScale = drawProduct(
             f, N, pointsPerUnit, Hp, kNormalColour, [&] { k = normalConstants(sigmaFreq, f.phys.pi); },
             [&](int32_t i) {
                 const Real nu = pointValueAt(i, vMax, N);
@@ -142,6 +145,7 @@ void normalProductCommand(MainWindow &f) {
                     out[j] = out[j] * s * g[j] * h * nu[j];
                 return true;
             });
+        f.readouts.main = readoutScale(ReadoutKind::normalProduct, f.Mv, mpScale);
     });
 }
 
@@ -157,7 +161,7 @@ void maxwellProductCommand(MainWindow &f) {
         const Real S = boltzmannNorm(p);
         const double s = S.value(), h = f.phys.h.value(), speedTop = speedMax.value();
         double norm = 0;
-        drawProduct(
+        const Real mpScale = drawProduct(
             f, N, pointsPerUnit, Hp, kMaxwellColour, [&] { norm = maxwellNorm(a, f.phys.pi).value(); },
             [&](int32_t i) {
                 const Real nu = pointValueAt(i, vMax, N);
@@ -174,5 +178,6 @@ void maxwellProductCommand(MainWindow &f) {
                     out[j] = out[j] * s * m[j] * h * nu[j];
                 return true;
             });
+        f.readouts.main = readoutScale(ReadoutKind::maxwellProduct, f.Mv, mpScale);
     });
 }

@@ -39,9 +39,7 @@ class ClosePlanFileOnFailure {
 };
 
 void openPlanFile(MainWindow &f) {
-    QFile &file = f.doe.planFile;
-    file.setFileName(dataFilePath(kPlanPrefix, f.fileNo));
-    if (!file.open(QIODevice::ReadOnly)) raiseRuntimeError("cannot open the plan data file");
+    openDataFileForReading(f.doe.planFile, dataFilePath(kPlanPrefix, f.fileNo));
 }
 
 // The curves whose criteria the run will ask for: each run's factors (when the criterion is the
@@ -76,6 +74,7 @@ void runPlan(MainWindow &f) {
 
     const bool laidOut = runTrapped(&f, kInputError, [&] {
         f.Picture1->clear();
+        startPlanReadout(f);
         drawMainGrid(*f.Picture1, f.mainOffsetY);
         f.lastPlot = kPlanPlot;
         f.fileNo = f.Text12->text();
@@ -109,6 +108,7 @@ void runPlan(MainWindow &f) {
     const bool fromFile = f.Option2->isChecked();
     if (fromFile && !runTrapped(&f, kFileReadError, [&] { openPlanFile(f); })) return;
 
+    bool complete = false; // a failed file read ends the body early without a trap of its own
     runTrapped(&f, kProcessingError, [&] {
         ClosePlanFileOnFailure closeOnFailure(d.planFile);
         DataItemReader reader(d.planFile);
@@ -154,5 +154,7 @@ void runPlan(MainWindow &f) {
 
         setErrorScale(f);
         plotCriterion(f);
+        complete = true;
     });
+    if (complete) emit f.planRun();
 }

@@ -46,14 +46,28 @@ void copyPicture(const PlotSurface &surface) {
     QGuiApplication::clipboard()->setImage(surface.image());
 }
 
+void configureSavePictureDialog(QFileDialog &dialog, const QString &proposed) {
+    dialog.setWindowTitle(kSavePictureText.chopped(1));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PNG (*.png)"));
+    // The dialog adds ".png" to a name typed without it before it asks whether to replace an
+    // existing file, so "figure" over figure.png is asked about as "figure.png" is. Qt's own
+    // dialog, because a native one may ask about the name before the suffix is added.
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(QFileInfo(proposed).absolutePath());
+    dialog.selectFile(QFileInfo(proposed).fileName());
+}
+
 void savePictureAs(PlotSurface &surface) {
     const QString proposed =
         QDir(lastFolder()).filePath(defaultPictureName(surface.objectName(), QDateTime::currentDateTime()));
-    QString path = QFileDialog::getSaveFileName(surface.window(), kSavePictureText.chopped(1), proposed,
-                                                QStringLiteral("PNG (*.png)"));
-    if (path.isEmpty()) return; // cancelled
-    if (QFileInfo(path).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) != 0)
-        path += QStringLiteral(".png");
+    QFileDialog dialog(surface.window());
+    configureSavePictureDialog(dialog, proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return; // cancelled
+    // Exactly the file the dialog asked about.
+    const QString path = dialog.selectedFiles().constFirst();
     lastFolder() = QFileInfo(path).absolutePath();
     if (!savePicture(surface, path))
         showError(surface.window(), QStringLiteral("Не удалось сохранить рисунок"));

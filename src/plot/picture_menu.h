@@ -7,6 +7,7 @@
 #include <QString>
 
 class PlotSurface;
+class QFileDialog;
 
 inline const QString kSavePictureText = QStringLiteral("Сохранить рисунок…");
 inline const QString kCopyPictureText = QStringLiteral("Копировать рисунок");
@@ -22,5 +23,8 @@ QString defaultPictureName(const QString &surfaceName, const QDateTime &when);
 bool savePicture(const PlotSurface &surface, const QString &path);
 // Puts the surface's image on the clipboard.
 void copyPicture(const PlotSurface &surface);
-// "Сохранить рисунок…": asks for the file with the standard dialog, then savePicture.
+// The save dialog, proposing the given path: a PNG file, ".png" added to a name typed without a
+// suffix, and the question before an existing file is replaced.
+void configureSavePictureDialog(QFileDialog &dialog, const QString &proposed);
+// "Сохранить рисунок…": asks for the file with that dialog, then savePicture.
 void savePictureAs(PlotSurface &surface);

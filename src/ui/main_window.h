@@ -8,6 +8,7 @@
 #include "core/numeric.h"
 #include "core/phys_const.h"
 #include "core/planck.h"
+#include "ui/readout_scale.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -33,9 +34,15 @@ enum LastPlot : int16_t {
 };
 
 class MainWindow : public QMainWindow {
+    Q_OBJECT
   public:
     using QMainWindow::QMainWindow;
 
+  signals:
+    // The end of a plan run that got through to the criterion plot, also one run by VScroll1.
+    void planRun();
+
+  public:
     // --- State kept for the whole run ---------------------------------------------------------
 
     PhysConst phys{};           // the physical constants, set once at start-up
@@ -67,7 +74,10 @@ class MainWindow : public QMainWindow {
     float errorScale = 0;   // criterion units per plot unit of Picture2 ("%/см")
     DoeState doe;           // tables and scratch of the plan run
 
-    QPointer<QWidget> form2; // the About window while it is open
+    QPointer<QWidget> form2;          // the About window while it is open
+    QPointer<QWidget> responseWindow; // "Анализ поверхности отклика" while it is open
+
+    ReadoutState readouts; // what the last curve command drew, for the readout under the mouse
 
     // --- Plots and scroll bars ----------------------------------------------------------------
 
@@ -144,4 +154,9 @@ class MainWindow : public QMainWindow {
     QLineEdit *Text5 = nullptr;  // "m0, кг": mass of one gas molecule, kg
     QLineEdit *Text16 = nullptr; // "msr=" … " * vmax": mean of the normal curve, × vMax
     QLineEdit *Text6 = nullptr;  // "sigma = msr /": σ of the normal curve as a divisor of the mean
+
+    // --- The status line ----------------------------------------------------------------------
+
+    // The point under the mouse on either plot, in plot units and in the last command's quantities.
+    QLabel *Readout = nullptr;
 };

@@ -16,7 +16,8 @@ MessageCatcher::MessageCatcher() {
 void MessageCatcher::poll() {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box) return;
-    boxes.push_back({box->windowTitle(), box->text(), int(box->buttons().size())});
+    boxes.push_back({box->windowTitle(), box->text(), int(box->buttons().size()), box->informativeText(),
+                     box->frameGeometry()});
     if (QAbstractButton *ok = box->button(QMessageBox::Ok))
         ok->click();
     else

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -24,6 +25,8 @@ class MessageCatcher : public QObject {
         QString title;
         QString text;
         int buttons = 0;
+        QString informative;
+        QRect geometry; // on the screen, as shown
     };
     MessageCatcher();
     QVector<Box> boxes;

@@ -1,0 +1,134 @@
+#include "app/readout.h"
+
+#include "app/form1.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+#include <array>
+
+namespace {
+
+struct Quantity {
+    const char16_t *name;
+    const char16_t *unit; // empty: a pure number
+};
+struct KindNames {
+    Quantity x, y;
+};
+
+const Quantity kFrequency{u"v", u"Гц"};
+const Quantity kWavelength{u"L", u"м"};
+
+// By ReadoutKind, after plotUnits: the quantities on the axes, as the window's labels name them.
+const std::array<KindNames, 14> kKindNames{{
+    {kFrequency, {u"r(v)", u"(Вт/м^2)/Гц"}},
+    {kWavelength, {u"r(L)", u"(Вт/м^2)/м"}},
+    {kFrequency, {u"Y(v)", u"(Вт/м^2)/Гц"}},
+    {kFrequency, {u"r(v)", u"(Вт/м^2)/Гц"}},
+    {kWavelength, {u"r(L)", u"(Вт/м^2)/м"}},
+    {kFrequency, {u"P(v)", u""}},
+    {{u"V", u"м/с"}, {u"f(V)", u"с/м"}},
+    {kFrequency, {u"f(v)", u"1/Гц"}},
+    {kFrequency, {u"R(v)", u"1/м^2"}},
+    {kFrequency, {u"P(v)*h*v", u"Дж"}},
+    {kFrequency, {u"f(v)*P(v)*h*v", u"Дж/Гц"}},
+    {kFrequency, {u"f(V)*P(v)*h*v", u"Дж*с/м"}},
+    {kFrequency, {u"R", u"м"}},
+    {kWavelength, {u"R", u"м"}},
+}};
+static_assert(size_t(ReadoutKind::bohrWavelength) == kKindNames.size(), "one row for each kind drawn");
+
+QString term(const QString &name, double value, const QString &unit) {
+    QString out = name + QStringLiteral(" = ") + readoutNumber(value);
+    if (!unit.isEmpty()) out += u' ' + unit;
+    return out;
+}
+
+QString plotUnitsText(QPointF at) {
+    return term(QStringLiteral("x"), at.x(), QStringLiteral("см")) + QStringLiteral("  ") +
+           term(QStringLiteral("y"), at.y(), QStringLiteral("см"));
+}
+
+const QString kGap = QStringLiteral("      ");
+
+class ReadoutTracker : public QObject {
+  public:
+    explicit ReadoutTracker(Form1 &f) : QObject(&f), f_(f) {}
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::MouseMove) {
+            const auto *surface = static_cast<PlotSurface *>(watched);
+            const QPointF position = static_cast<QMouseEvent *>(event)->position();
+            if (!surface->contentsRect().contains(position.toPoint())) {
+                f_.Readout->clear();
+            } else {
+                const QPointF at = userPointAt(*surface, position);
+                f_.Readout->setText(surface == f_.Picture1 ? mainReadoutText(f_.readouts.main, at)
+                                                           : criterionReadoutText(f_, at));
+            }
+        } else if (event->type() == QEvent::Leave) {
+            f_.Readout->clear();
+        }
+        return false;
+    }
+
+  private:
+    Form1 &f_;
+};
+
+} // namespace
+
+QString readoutNumber(double value) {
+    if (value == 0) value = 0; // no "-0"
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(value, 'g', 4);
+    return text.replace(locale.exponential(), QStringLiteral("E"), Qt::CaseInsensitive);
+}
+
+QPointF userPointAt(const PlotSurface &surface, QPointF position) {
+    const QRect area = surface.contentsRect();
+    const QRectF s = surface.scale();
+    const double across = std::max(area.width() - 1, 1), down = std::max(area.height() - 1, 1);
+    return {s.left() + (position.x() - area.left()) * (s.right() - s.left()) / across,
+            s.top() + (position.y() - area.top()) * (s.bottom() - s.top()) / down};
+}
+
+QString mainReadoutText(const ReadoutScale &scale, QPointF at) {
+    QString text = plotUnitsText(at);
+    if (scale.kind == ReadoutKind::plotUnits) return text;
+    const KindNames &names = kKindNames[size_t(scale.kind) - 1];
+    return text + kGap +
+           term(QString::fromUtf16(names.x.name), at.x() * scale.Mx, QString::fromUtf16(names.x.unit)) +
+           QStringLiteral("  ") +
+           term(QString::fromUtf16(names.y.name), at.y() * scale.My, QString::fromUtf16(names.y.unit));
+}
+
+QString criterionReadoutText(const Form1 &f, QPointF at) {
+    QString text = plotUnitsText(at);
+    // As the criterion plot itself: nothing to read before a fit or without an error scale.
+    if (f.criterionSpan == Real(0) || !(f.errorScale > 0)) return text;
+    int s = 1;
+    if (f.Option6->isChecked()) s = 2;
+    if (f.Option10->isChecked()) s = 3;
+    if (f.Option11->isChecked()) s = 4;
+    const double coded = at.x() / 2 - 1; // the middle line is the zero level
+    const double natural = f.doe.kZero[s].value() + coded * f.doe.kInterval[s].value();
+    const QString factor = QStringLiteral("k") + QString::number(s);
+    return text + kGap + term(factor, natural, s == 4 ? QStringLiteral("K") : QString()) +
+           QStringLiteral("  ") +
+           term(QStringLiteral("Y"), at.y() * double(f.errorScale), f.readouts.criterionUnit);
+}
+
+void installReadout(Form1 &f) {
+    auto *tracker = new ReadoutTracker(f);
+    for (PlotSurface *surface : {f.Picture1, f.Picture2}) {
+        surface->setMouseTracking(true);
+        surface->installEventFilter(tracker);
+    }
+}

@@ -1,0 +1,26 @@
+// The status line under the layout: the point under the mouse on either plot, in plot units and,
+// once a command has drawn there, in that command's own quantities and units.
+#pragma once
+
+#include "ui/readout_scale.h"
+
+#include <QPointF>
+#include <QString>
+
+class Form1;
+class PlotSurface;
+
+// A number with four significant digits in the locale's form: "3,452", "3,452E+14".
+QString readoutNumber(double value);
+
+// The user point under a position in the surface's own coordinates: the corners of its scale lie
+// on the centres of the edge pixels of its drawing area.
+QPointF userPointAt(const PlotSurface &surface, QPointF position);
+
+// "x = 3,452 см  y = 10,12 см", then the same point in the quantities of the scale.
+QString mainReadoutText(const ReadoutScale &scale, QPointF at);
+// Picture2: plot units and, after a fit, the chosen factor's natural value and the criterion.
+QString criterionReadoutText(const Form1 &f, QPointF at);
+
+// Tracks the mouse over Picture1 and Picture2 and writes f.Readout; leaving a plot empties it.
+void installReadout(Form1 &f);

@@ -1,0 +1,543 @@
+// The response-surface analysis without any window: fit quality against a least-squares fit of
+// the test's own, canonical forms of quadratics built with known answers, and the ridge path.
+#include "core/plan_catalogue.h"
+#include "core/quadratic_fit.h"
+#include "core/response_surface.h"
+#include "plan_reference.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <random>
+
+using rsm::Vec4;
+
+namespace {
+
+struct Plan {
+    const char *name;
+    double alpha;
+    int centre;
+};
+const Plan kPlans[] = {{"orthogonal", std::sqrt(2.0), 1},
+                       {"rotatable", 2, 2},
+                       {"uniformRotatable", 2, 7},
+                       {"boxDOptimal", 1, 0}};
+
+// The runs of a plan in the program's order, from the test's own description of the plans.
+std::vector<Vec4> codedPlan(const Plan &p) {
+    std::vector<Vec4> runs;
+    for (int u = 1; u <= 24 + p.centre; ++u)
+        runs.push_back(planref::codedRun(u, p.alpha));
+    return runs;
+}
+
+rsm::Coefficients leastSquares(const std::vector<Vec4> &runs, const std::vector<double> &y) {
+    std::vector<std::array<double, 15>> rows;
+    for (const Vec4 &x : runs)
+        rows.push_back(planref::modelRow(x));
+    return planref::leastSquares(rows, y);
+}
+
+double dot15(const std::array<double, 15> &a, const rsm::Coefficients &b) {
+    double s = 0;
+    for (int j = 0; j < 15; ++j)
+        s += a[j] * b[j];
+    return s;
+}
+
+bool close(double a, double b, double tolerance) {
+    return std::abs(a - b) <= tolerance * std::max(1.0, std::max(std::abs(a), std::abs(b)));
+}
+
+#define VERIFY_CLOSE(a, b, tol)                                                                              \
+    QVERIFY2(close((a), (b), (tol)), qPrintable(QStringLiteral("%1 = %2, expected %3 (%4)")                  \
+                                                    .arg(#a)                                                 \
+                                                    .arg((a), 0, 'g', 17)                                    \
+                                                    .arg((b), 0, 'g', 17)                                    \
+                                                    .arg(#b)))
+
+// A quadratic with the given eigenvalues, eigenvectors the columns of q and stationary point xs:
+// ŷ = b0 + (x − xs)ᵀB(x − xs) + const, written as b0..b14.
+struct Quadratic {
+    double q[4][4];
+    Vec4 lambda;
+    Vec4 xs;
+    double ys;
+    rsm::Coefficients b{};
+};
+
+// A random orthonormal basis by Gram–Schmidt.
+void randomBasis(std::mt19937 &rng, double q[4][4]) {
+    std::normal_distribution<double> normal;
+    for (int k = 0; k < 4; ++k) {
+        double v[4];
+        for (double &e : v)
+            e = normal(rng);
+        for (int j = 0; j < k; ++j) {
+            double d = 0;
+            for (int i = 0; i < 4; ++i)
+                d += v[i] * q[i][j];
+            for (int i = 0; i < 4; ++i)
+                v[i] -= d * q[i][j];
+        }
+        double n = 0;
+        for (double e : v)
+            n += e * e;
+        for (int i = 0; i < 4; ++i)
+            q[i][k] = v[i] / std::sqrt(n);
+    }
+}
+
+Quadratic makeQuadratic(std::mt19937 &rng, const Vec4 &lambda, Vec4 xs, double ys) {
+    Quadratic f{};
+    randomBasis(rng, f.q);
+    f.lambda = lambda;
+    // Only the stationary point nearest the centre is defined along a zero eigenvalue.
+    for (int k = 0; k < 4; ++k)
+        if (lambda[k] == 0) {
+            double d = 0;
+            for (int i = 0; i < 4; ++i)
+                d += xs[i] * f.q[i][k];
+            for (int i = 0; i < 4; ++i)
+                xs[i] -= d * f.q[i][k];
+        }
+    f.xs = xs;
+    f.ys = ys;
+    double B[4][4] = {};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k)
+                B[i][j] += f.q[i][k] * lambda[k] * f.q[j][k];
+    // ŷ = ys + (x − xs)ᵀB(x − xs): b = −2B·xs, b0 = ys + xsᵀB·xs.
+    double quad = 0;
+    for (int i = 0; i < 4; ++i) {
+        double bx = 0;
+        for (int j = 0; j < 4; ++j)
+            bx += B[i][j] * xs[j];
+        f.b[1 + i] = -2 * bx;
+        quad += xs[i] * bx;
+        f.b[11 + i] = B[i][i];
+    }
+    f.b[0] = ys + quad;
+    const int pairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
+    for (int p = 0; p < 6; ++p)
+        f.b[5 + p] = 2 * B[pairs[p][0]][pairs[p][1]];
+    return f;
+}
+
+rsm::PlanRunData runOf(const rsm::Coefficients &b, double alpha = 2) {
+    rsm::PlanRunData run;
+    run.b = b;
+    run.zero = {4.626e-50, 3, 4.8e-11, 5700};
+    run.interval = {4.626e-52, 0.003, 4.8e-13, 57};
+    run.starArm = alpha;
+    return run;
+}
+
+double norm(const Vec4 &x) {
+    return std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2] + x[3] * x[3]);
+}
+
+// The lowest ŷ among many random points of the sphere |x| = r in the free factors.
+double sampledMinimum(std::mt19937 &rng, const rsm::Coefficients &b, const rsm::HeldFactors &held, double r) {
+    std::normal_distribution<double> normal;
+    double best = INFINITY;
+    for (int k = 0; k < 20000; ++k) {
+        Vec4 x{};
+        for (int i = 0; i < 4; ++i)
+            x[i] = held[i] ? 0 : normal(rng);
+        const double n = norm(x);
+        for (double &e : x)
+            e *= r / n;
+        best = std::min(best, rsm::predict(b, x));
+    }
+    return best;
+}
+
+} // namespace
+
+class ResponseSurfaceTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void planRunFromTheCoreTables_data();
+    void planRunFromTheCoreTables();
+    void qualityAgainstLeastSquares_data();
+    void qualityAgainstLeastSquares();
+    void qualityUsesTheRunsOwnPredictions();
+    void canonicalRecoversKnownQuadratic_data();
+    void canonicalRecoversKnownQuadratic();
+    void risingRidgeHasNoStationaryPoint();
+    void heldFactorsConditionTheAnalysis();
+    void pathStartsDownTheGradient();
+    void pathIsTheLowestPointOfEachSphere_data();
+    void pathIsTheLowestPointOfEachSphere();
+    void pathWithoutSlopeFollowsTheFlattestDirection();
+    void pathRadii();
+    void suggestion_data();
+    void suggestion();
+};
+
+void ResponseSurfaceTest::planRunFromTheCoreTables_data() {
+    QTest::addColumn<int>("plan");
+    for (int p = 0; p < 4; ++p)
+        QTest::newRow(kPlans[p].name) << p;
+}
+
+// The tables a plan run leaves, read back as the analysis' plain run; its model agrees with the
+// plan run's term for term.
+void ResponseSurfaceTest::planRunFromTheCoreTables() {
+    QFETCH(int, plan);
+    const Plan &p = kPlans[plan];
+    DoeState d;
+    fillPlanColumns(d);
+    d.plan = planSetup(PlanType(plan));
+    buildDesignMatrix(d);
+    const int n = d.plan.runCount.value();
+    QCOMPARE(n, 24 + p.centre);
+    std::mt19937 rng(plan + 1);
+    std::uniform_real_distribution<double> uniform(-5, 20);
+    for (int u = 1; u <= n; ++u)
+        d.response[u] = uniform(rng);
+    Coefficients b;
+    fitQuadratic(d.plan, d.designMatrix, d.sumXX, d.response, d.fit, b);
+    for (int u = 1; u <= n; ++u)
+        d.predictedY[u] = uniform(rng);
+    for (int i = 1; i <= 4; ++i) {
+        d.kZero[i] = 10.0 * i;
+        d.kInterval[i] = 0.5 * i;
+    }
+
+    const rsm::PlanRunData run = rsm::planRunData(d, b);
+    QCOMPARE(int(run.coded.size()), n);
+    QCOMPARE(int(run.response.size()), n);
+    QCOMPARE(int(run.predicted.size()), n);
+    for (int u = 1; u <= n; ++u) {
+        const Vec4 x = planref::codedRun(u, p.alpha);
+        for (int i = 0; i < 4; ++i)
+            VERIFY_CLOSE(run.coded[u - 1][i], x[i], 1e-15);
+        QCOMPARE(run.response[u - 1], d.response[u].value());
+        QCOMPARE(run.predicted[u - 1], d.predictedY[u].value());
+        VERIFY_CLOSE(rsm::predict(run.b, run.coded[u - 1]),
+                     quadraticModel(b, d.designMatrix[1][u], d.designMatrix[2][u], d.designMatrix[3][u],
+                                    d.designMatrix[4][u])
+                         .value(),
+                     1e-12);
+    }
+    for (int j = 0; j < 15; ++j)
+        QCOMPARE(run.b[j], b[j].value());
+    QCOMPARE(run.zero, (Vec4{10, 20, 30, 40}));
+    QCOMPARE(run.interval, (Vec4{0.5, 1, 1.5, 2}));
+    VERIFY_CLOSE(run.starArm, p.alpha, 1e-15);
+}
+
+void ResponseSurfaceTest::qualityAgainstLeastSquares_data() {
+    QTest::addColumn<int>("plan");
+    QTest::addColumn<int>("seed");
+    for (int p = 0; p < 4; ++p)
+        for (int seed : {1, 2, 3})
+            QTest::addRow("%s-%d", kPlans[p].name, seed) << p << seed;
+}
+
+void ResponseSurfaceTest::qualityAgainstLeastSquares() {
+    QFETCH(int, plan);
+    QFETCH(int, seed);
+    const Plan &p = kPlans[plan];
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> uniform(-5, 20);
+    rsm::PlanRunData run;
+    run.coded = codedPlan(p);
+    const int n = int(run.coded.size());
+    QCOMPARE(n, 24 + p.centre);
+    for (int u = 0; u < n; ++u)
+        run.response.push_back(uniform(rng));
+    run.b = leastSquares(run.coded, run.response);
+    for (const Vec4 &x : run.coded)
+        run.predicted.push_back(dot15(planref::modelRow(x), run.b));
+    run.starArm = p.alpha;
+
+    // The textbook forms: RSS = yᵀy − bᵀXᵀy, TSS = yᵀy − Nȳ².
+    double yy = 0, sumY = 0, bXy = 0;
+    for (int u = 0; u < n; ++u) {
+        yy += run.response[u] * run.response[u];
+        sumY += run.response[u];
+        bXy += dot15(planref::modelRow(run.coded[u]), run.b) * run.response[u];
+    }
+    const double rss = yy - bXy;
+    const double tss = yy - sumY * sumY / n;
+    const double r2 = 1 - rss / tss;
+    const double adj = 1 - (1 - r2) * (n - 1) / (n - 15);
+
+    const rsm::FitQuality q = rsm::fitQuality(run);
+    QCOMPARE(q.runs, n);
+    QCOMPARE(q.residualDf, n - 15);
+    VERIFY_CLOSE(q.rss, rss, 1e-9);
+    VERIFY_CLOSE(q.tss, tss, 1e-9);
+    VERIFY_CLOSE(q.rSquared, r2, 1e-9);
+    VERIFY_CLOSE(q.adjustedRSquared, adj, 1e-9);
+    VERIFY_CLOSE(q.residualSd, std::sqrt(rss / (n - 15)), 1e-9);
+    QCOMPARE(q.centreRuns, p.centre);
+
+    QCOMPARE(q.hasPureError, p.centre >= 2);
+    if (p.centre >= 2) {
+        double centreMean = 0;
+        for (int u = n - p.centre; u < n; ++u)
+            centreMean += run.response[u] / p.centre;
+        double pe = 0;
+        for (int u = n - p.centre; u < n; ++u)
+            pe += (run.response[u] - centreMean) * (run.response[u] - centreMean);
+        const int peDf = p.centre - 1, lofDf = n - 15 - peDf;
+        QCOMPARE(q.pureErrorDf, peDf);
+        QCOMPARE(q.lackOfFitDf, lofDf);
+        VERIFY_CLOSE(q.pureErrorSS, pe, 1e-9);
+        VERIFY_CLOSE(q.lackOfFitSS, rss - pe, 1e-9);
+        VERIFY_CLOSE(q.lackOfFitF, ((rss - pe) / lofDf) / (pe / peDf), 1e-9);
+    }
+}
+
+void ResponseSurfaceTest::qualityUsesTheRunsOwnPredictions() {
+    // The plan run's shortened constants give predictions a little off the least-squares ones;
+    // the figures describe the run as it was, not a refit. Equal centre responses leave no pure
+    // error, so no F ratio.
+    rsm::PlanRunData run;
+    run.coded = codedPlan(kPlans[2]);
+    for (size_t u = 0; u < run.coded.size(); ++u) {
+        run.response.push_back(u < 24 ? double(u % 5) : 3.0);
+        run.predicted.push_back(2.0);
+    }
+    const rsm::FitQuality q = rsm::fitQuality(run);
+    double rss = 0;
+    for (double y : run.response)
+        rss += (y - 2) * (y - 2);
+    VERIFY_CLOSE(q.rss, rss, 1e-12);
+    QVERIFY(q.hasPureError);
+    QCOMPARE(q.pureErrorSS, 0.0);
+    QCOMPARE(q.pureErrorDf, 6);
+    QVERIFY(std::isnan(q.lackOfFitF));
+
+    // A constant response: no total spread, R² undefined rather than a division by zero.
+    for (double &y : run.response)
+        y = 1;
+    QVERIFY(std::isnan(rsm::fitQuality(run).rSquared));
+}
+
+void ResponseSurfaceTest::canonicalRecoversKnownQuadratic_data() {
+    QTest::addColumn<Vec4>("lambda");
+    QTest::addColumn<int>("nature");
+    QTest::newRow("minimum") << Vec4{0.5, 1, 2, 4} << int(rsm::SurfaceNature::minimum);
+    QTest::newRow("maximum") << Vec4{-3, -2, -1.5, -1} << int(rsm::SurfaceNature::maximum);
+    QTest::newRow("saddle") << Vec4{-2, 1, 3, 5} << int(rsm::SurfaceNature::saddle);
+    QTest::newRow("ridge, zero eigenvalue") << Vec4{0, 1, 2, 4} << int(rsm::SurfaceNature::ridge);
+    QTest::newRow("ridge, flat below 1/20") << Vec4{0.19, 1, 2, 4} << int(rsm::SurfaceNature::ridge);
+    QTest::newRow("minimum, flat above 1/20") << Vec4{0.21, 1, 2, 4} << int(rsm::SurfaceNature::minimum);
+    QTest::newRow("saddle ridge") << Vec4{-3, 0.1, 1, 2} << int(rsm::SurfaceNature::ridge);
+}
+
+void ResponseSurfaceTest::canonicalRecoversKnownQuadratic() {
+    QFETCH(Vec4, lambda);
+    QFETCH(int, nature);
+    std::mt19937 rng(7);
+    const Quadratic f = makeQuadratic(rng, lambda, Vec4{0.3, -0.7, 1.1, -0.2}, 2.5);
+    const rsm::PlanRunData run = runOf(f.b);
+    const rsm::CanonicalForm c = rsm::canonicalForm(run, {});
+
+    QCOMPARE(c.freeCount, 4);
+    QCOMPARE(int(c.nature), nature);
+    for (int k = 0; k < 4; ++k) {
+        VERIFY_CLOSE(c.eigenvalues[k], lambda[k], 1e-9);
+        VERIFY_CLOSE(norm(c.eigenvectors[k]), 1.0, 1e-9);
+        double d = 0;
+        for (int i = 0; i < 4; ++i)
+            d += c.eigenvectors[k][i] * f.q[i][k];
+        VERIFY_CLOSE(std::abs(d), 1.0, 1e-9);
+    }
+    QVERIFY(c.stationaryExists);
+    for (int i = 0; i < 4; ++i) {
+        VERIFY_CLOSE(c.stationaryCoded[i], f.xs[i], 1e-9);
+        VERIFY_CLOSE(c.stationaryNatural[i] / run.zero[i], 1 + f.xs[i] * run.interval[i] / run.zero[i], 1e-9);
+        VERIFY_CLOSE(c.B[i][i], f.b[11 + i], 1e-15);
+        VERIFY_CLOSE(c.linear[i], f.b[1 + i], 1e-15);
+    }
+    VERIFY_CLOSE(c.B[0][3], f.b[7] / 2, 1e-15);
+    VERIFY_CLOSE(c.B[2][1], f.b[8] / 2, 1e-15);
+    VERIFY_CLOSE(c.stationaryPredicted, f.ys, 1e-9);
+}
+
+void ResponseSurfaceTest::risingRidgeHasNoStationaryPoint() {
+    std::mt19937 rng(3);
+    Quadratic f = makeQuadratic(rng, Vec4{0, 1, 2, 3}, Vec4{}, 0);
+    for (int i = 0; i < 4; ++i) // slope along the flat direction
+        f.b[1 + i] += 0.5 * f.q[i][0];
+    const rsm::CanonicalForm c = rsm::canonicalForm(runOf(f.b), {});
+    QCOMPARE(int(c.nature), int(rsm::SurfaceNature::ridge));
+    QVERIFY(!c.stationaryExists);
+}
+
+void ResponseSurfaceTest::heldFactorsConditionTheAnalysis() {
+    // A ridge along x1 = x3: holding x1 leaves a bowl in x2..x4 whose stationary point is the
+    // least-squares answer of the reduced model, and every held coordinate stays 0.
+    rsm::Coefficients b{};
+    b[0] = 1;
+    b[1] = -0.4, b[2] = 0.3, b[3] = 0.4, b[4] = -0.2;
+    b[11] = 1, b[13] = 1, b[6] = -2; // (x1 − x3)²
+    b[12] = 2, b[14] = 0.5;
+    const rsm::PlanRunData run = runOf(b);
+    const rsm::CanonicalForm all = rsm::canonicalForm(run, {});
+    QCOMPARE(int(all.nature), int(rsm::SurfaceNature::ridge));
+
+    const rsm::HeldFactors held{true, false, false, false};
+    const rsm::CanonicalForm c = rsm::canonicalForm(run, held);
+    QCOMPARE(c.freeCount, 3);
+    QCOMPARE(int(c.nature), int(rsm::SurfaceNature::minimum));
+    QVERIFY(c.stationaryExists);
+    QCOMPARE(c.stationaryCoded[0], 0.0);
+    QCOMPARE(c.stationaryNatural[0], run.zero[0]);
+    VERIFY_CLOSE(c.stationaryCoded[1], -0.3 / 4, 1e-12);
+    VERIFY_CLOSE(c.stationaryCoded[2], -0.4 / 2, 1e-12);
+    VERIFY_CLOSE(c.stationaryCoded[3], 0.2 / 1, 1e-12);
+    for (const Vec4 &v : c.eigenvectors)
+        QCOMPARE(v[0], 0.0);
+
+    const rsm::HeldFactors two{false, true, false, true};
+    for (const rsm::PathPoint &p : rsm::ridgePath(run, two, rsm::pathRadii(2))) {
+        QCOMPARE(p.coded[1], 0.0);
+        QCOMPARE(p.coded[3], 0.0);
+        QCOMPARE(p.natural[1], run.zero[1]);
+        QCOMPARE(p.natural[3], run.zero[3]);
+        VERIFY_CLOSE(norm(p.coded), p.radius, 1e-12);
+    }
+    const rsm::PathPoint none = rsm::ridgePoint(run, {true, true, true, true}, 1);
+    QCOMPARE(none.coded, Vec4{});
+    QCOMPARE(none.predicted, 1.0);
+}
+
+void ResponseSurfaceTest::pathStartsDownTheGradient() {
+    std::mt19937 rng(11);
+    for (const Vec4 &lambda : {Vec4{0.5, 1, 2, 4}, Vec4{-2, 1, 3, 5}, Vec4{0, 1, 2, 4}}) {
+        const Quadratic f = makeQuadratic(rng, lambda, Vec4{0.3, -0.7, 1.1, -0.2}, 1);
+        const rsm::PlanRunData run = runOf(f.b);
+        const Vec4 g{f.b[1], f.b[2], f.b[3], f.b[4]}; // the gradient at the centre
+        const double r = 1e-7;
+        const rsm::PathPoint p = rsm::ridgePoint(run, {}, r);
+        for (int i = 0; i < 4; ++i)
+            VERIFY_CLOSE(p.coded[i] / r, -g[i] / norm(g), 1e-5);
+        QVERIFY(p.predicted < f.b[0]);
+        const rsm::PathPoint centre = rsm::ridgePoint(run, {}, 0);
+        QCOMPARE(centre.coded, Vec4{});
+        QCOMPARE(centre.predicted, f.b[0]);
+    }
+}
+
+void ResponseSurfaceTest::pathIsTheLowestPointOfEachSphere_data() {
+    QTest::addColumn<Vec4>("lambda");
+    QTest::addColumn<rsm::HeldFactors>("held");
+    QTest::newRow("minimum") << Vec4{0.5, 1, 2, 4} << rsm::HeldFactors{};
+    QTest::newRow("saddle") << Vec4{-2, 1, 3, 5} << rsm::HeldFactors{};
+    QTest::newRow("maximum") << Vec4{-3, -2, -1.5, -1} << rsm::HeldFactors{};
+    QTest::newRow("ridge") << Vec4{0, 1, 2, 4} << rsm::HeldFactors{};
+    QTest::newRow("saddle, x2 held") << Vec4{-2, 1, 3, 5} << rsm::HeldFactors{false, true, false, false};
+}
+
+void ResponseSurfaceTest::pathIsTheLowestPointOfEachSphere() {
+    QFETCH(Vec4, lambda);
+    QFETCH(rsm::HeldFactors, held);
+    std::mt19937 rng(5);
+    const Quadratic f = makeQuadratic(rng, lambda, Vec4{0.3, -0.7, 1.1, -0.2}, 1);
+    const rsm::PlanRunData run = runOf(f.b);
+    const std::vector<double> radii = rsm::pathRadii(2);
+    const std::vector<rsm::PathPoint> path = rsm::ridgePath(run, held, radii);
+    QCOMPARE(path.size(), radii.size());
+    double previousRadius = -1;
+    for (const rsm::PathPoint &p : path) {
+        QVERIFY(p.radius > previousRadius);
+        previousRadius = p.radius;
+        VERIFY_CLOSE(norm(p.coded), p.radius, 1e-12);
+        VERIFY_CLOSE(p.predicted, rsm::predict(f.b, p.coded), 1e-15);
+        for (int i = 0; i < 4; ++i) {
+            VERIFY_CLOSE(p.natural[i], run.zero[i] + p.coded[i] * run.interval[i], 1e-15);
+            if (held[i]) QCOMPARE(p.coded[i], 0.0);
+        }
+        if (p.radius > 0) {
+            const double sampled = sampledMinimum(rng, f.b, held, p.radius);
+            QVERIFY2(
+                p.predicted <= sampled + 1e-12,
+                qPrintable(QStringLiteral("R %1: %2 above %3").arg(p.radius).arg(p.predicted).arg(sampled)));
+        }
+    }
+}
+
+void ResponseSurfaceTest::pathWithoutSlopeFollowsTheFlattestDirection() {
+    // No slope at the centre: the lowest points of the spheres lie along the eigenvector of the
+    // smallest eigenvalue (here a saddle's downward one).
+    std::mt19937 rng(2);
+    const Quadratic f = makeQuadratic(rng, Vec4{-1, 1, 2, 3}, Vec4{}, 0);
+    const rsm::PlanRunData run = runOf(f.b);
+    for (double r : {0.25, 1.0, 2.0}) {
+        const rsm::PathPoint p = rsm::ridgePoint(run, {}, r);
+        VERIFY_CLOSE(norm(p.coded), r, 1e-12);
+        VERIFY_CLOSE(p.predicted, -r * r, 1e-12);
+    }
+}
+
+void ResponseSurfaceTest::pathRadii() {
+    QCOMPARE(rsm::pathRadii(1), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
+    QCOMPARE(rsm::pathRadii(2), (std::vector<double>{0, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2}));
+    QCOMPARE(rsm::pathRadii(std::sqrt(2.0)),
+             (std::vector<double>{0, 0.25, 0.5, 0.75, 1, 1.25, std::sqrt(2.0)}));
+}
+
+void ResponseSurfaceTest::suggestion_data() {
+    QTest::addColumn<Vec4>("lambda");
+    QTest::addColumn<Vec4>("xs");
+    QTest::addColumn<double>("alpha");
+    QTest::addColumn<rsm::HeldFactors>("held");
+    QTest::addColumn<bool>("stationary");
+    const Vec4 near{0.3, -0.7, 0.9, -0.2}, far{0.3, -0.7, 1.6, -0.2};
+    QTest::newRow("minimum inside") << Vec4{0.5, 1, 2, 4} << near << 1.0 << rsm::HeldFactors{} << true;
+    QTest::newRow("minimum beyond the star arm")
+        << Vec4{0.5, 1, 2, 4} << far << 1.0 << rsm::HeldFactors{} << false;
+    QTest::newRow("minimum inside a longer arm")
+        << Vec4{0.5, 1, 2, 4} << far << 2.0 << rsm::HeldFactors{} << true;
+    QTest::newRow("saddle") << Vec4{-2, 1, 3, 5} << near << 2.0 << rsm::HeldFactors{} << false;
+    QTest::newRow("ridge") << Vec4{0, 1, 2, 4} << near << 2.0 << rsm::HeldFactors{} << false;
+    QTest::newRow("minimum, x3 held")
+        << Vec4{0.5, 1, 2, 4} << near << 2.0 << rsm::HeldFactors{false, false, true, false} << true;
+}
+
+void ResponseSurfaceTest::suggestion() {
+    QFETCH(Vec4, lambda);
+    QFETCH(Vec4, xs);
+    QFETCH(double, alpha);
+    QFETCH(rsm::HeldFactors, held);
+    QFETCH(bool, stationary);
+    // A bowl along the axes keeps its stationary coordinates when a factor is held; the other
+    // surfaces are turned at random.
+    std::mt19937 rng(9);
+    Quadratic f = makeQuadratic(rng, lambda, xs, 0);
+    if (lambda[0] > 0) {
+        f.b = {};
+        for (int i = 0; i < 4; ++i) {
+            f.b[11 + i] = lambda[i];
+            f.b[1 + i] = -2 * lambda[i] * xs[i];
+        }
+    }
+    const rsm::PlanRunData run = runOf(f.b, alpha);
+    const rsm::Suggestion s = rsm::suggestZeroLevels(run, held);
+    QCOMPARE(s.source == rsm::SuggestionSource::stationaryPoint, stationary);
+    const Vec4 expected =
+        stationary ? rsm::canonicalForm(run, held).stationaryCoded : rsm::ridgePoint(run, held, 1).coded;
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(s.coded[i], expected[i]);
+        if (held[i]) {
+            QCOMPARE(s.coded[i], 0.0);
+            QCOMPARE(s.natural[i], run.zero[i]);
+        } else {
+            VERIFY_CLOSE(s.natural[i], run.zero[i] + s.coded[i] * run.interval[i], 1e-15);
+            if (stationary) VERIFY_CLOSE(s.coded[i], xs[i], 1e-12);
+        }
+    }
+    if (!stationary) VERIFY_CLOSE(norm(s.coded), 1.0, 1e-12);
+}
+
+QTEST_APPLESS_MAIN(ResponseSurfaceTest)
+#include "test_response_surface.moc"
