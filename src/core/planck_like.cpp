@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 bool planckLikeBlock(const PlanckLike &c, double vMax, double intervals, int start, int n, double *v,
                      double *Y) {
@@ -134,12 +135,14 @@ PlanckLikeCriteria::PlanckLikeCriteria(const std::vector<PlanckLike> &curves, Re
         });
     }
     const int powers = int(k2s.size()), bases = int(k34s.size());
-    std::vector<double> power(size_t(powers) * kBlockSize), base(size_t(bases) * kBlockSize);
+    // Scratch filled before it is read, left uninitialised.
+    const auto power = std::make_unique_for_overwrite<double[]>(size_t(powers) * kBlockSize);
+    const auto base = std::make_unique_for_overwrite<double[]>(size_t(bases) * kBlockSize);
     std::vector<char> powerSound(powers), baseSound(bases), minusOneSound(bases);
 
     // Y of the curves summed fast in a block, one row each, padded to whole groups of lanes by zero
     // rows whose sums are dropped.
-    std::vector<double> Y(size_t(count + kLanes) * kBlockSize);
+    const auto Y = std::make_unique_for_overwrite<double[]>(size_t(count + kLanes) * kBlockSize);
     std::vector<double> esum(count + kLanes, 0.0);
     std::vector<char> alive(count, 1);
     std::vector<int> lanes;
@@ -165,8 +168,7 @@ PlanckLikeCriteria::PlanckLikeCriteria(const std::vector<PlanckLike> &curves, Re
         }
         for (int b = 0; b < bases; ++b) {
             const double k3 = k34s[b].first, k4 = k34s[b].second;
-            for (int j = 0; j < n; ++j)
-                arg[j] = k3 * v[j] / k4 * kLnPlanckBase;
+            ratioArray(v, k3, k4, kLnPlanckBase, arg, n); // k3·v/k4·ln 2.718, as planckLikeBlock
             baseSound[b] = allWithin(arg, kSafeExponent, n);
             minusOneSound[b] = allFrom(arg, kSmallestMinusOneExponent, n);
             expArray(arg, &base[size_t(b) * kBlockSize], n);

@@ -27,3 +27,9 @@ VORNIK_CLONES void quotientArray(const double *__restrict a, double k, const dou
     for (int i = 0; i < n; ++i)
         out[i] = a[i] * k / (b[i] - c);
 }
+
+VORNIK_CLONES void ratioArray(const double *__restrict a, double k, double d, double m,
+                              double *__restrict out, int n) {
+    for (int i = 0; i < n; ++i)
+        out[i] = a[i] * k / d * m;
+}
