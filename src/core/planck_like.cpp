@@ -140,9 +140,10 @@ PlanckLikeCriteria::PlanckLikeCriteria(const std::vector<PlanckLike> &curves, Re
     const auto base = std::make_unique_for_overwrite<double[]>(size_t(bases) * kBlockSize);
     std::vector<char> powerSound(powers), baseSound(bases), minusOneSound(bases);
 
-    // Y of the curves summed fast in a block, one row each, padded to whole groups of lanes by zero
-    // rows whose sums are dropped.
-    const auto Y = std::make_unique_for_overwrite<double[]>(size_t(count + kLanes) * kBlockSize);
+    // Y of the curves summed fast in a block, one row each; the groups of lanes are filled up with
+    // a row of zeros whose sums are dropped.
+    const auto Y = std::make_unique_for_overwrite<double[]>(size_t(count) * kBlockSize);
+    static constexpr double zeros[kBlockSize] = {};
     std::vector<double> esum(count + kLanes, 0.0);
     std::vector<char> alive(count, 1);
     std::vector<int> lanes;
@@ -209,16 +210,14 @@ PlanckLikeCriteria::PlanckLikeCriteria(const std::vector<PlanckLike> &curves, Re
         // The fast curves' sums, each in the order of its steps, kLanes of them side by side; a sum
         // that is not finite had a step that overflowed.
         const size_t used = lanes.size();
-        for (size_t l = used; l % kLanes; ++l) {
-            std::fill_n(&Y[l * kBlockSize], n, 0.0);
-            lanes.push_back(count + int(l - used)); // spare sums past the curves'
-        }
+        for (size_t l = used; l % kLanes; ++l)
+            lanes.push_back(count + int(l - used)); // spare sums past the curves', over zeros
         for (size_t g = 0; g < lanes.size(); g += kLanes) {
             double s[kLanes];
             const double *row[kLanes];
             for (int k = 0; k < kLanes; ++k) {
                 s[k] = esum[lanes[g + k]];
-                row[k] = &Y[(g + k) * kBlockSize];
+                row[k] = g + k < used ? &Y[(g + k) * kBlockSize] : zeros;
             }
             for (int j = 0; j < n; ++j)
                 for (int k = 0; k < kLanes; ++k)
