@@ -146,19 +146,22 @@ bool checkFloor(const char *name, const Floor &floor, const Recording &r, Form1 
     ok &= worstValue <= 1e-12;
     std::fprintf(
         stderr,
-        "%-28s floor %s: %zu of %zu marks, %d bit for bit, worst %.1e; numbers worst %.1e; %zu records\n",
+        "%-28s floor %s: %zu of %zu marks, %d bit for bit, worst %.1e; numbers worst %.1e; %zu records; "
+        "Picture1 %dx%d device pixels, pen %d\n",
         name, ok ? "agrees" : "DIFFERS", out.x.size(), r.marks.size(), exact, worstMark, worstValue,
-        r.records.size());
+        r.records.size(), r.surfaces[0].size.width(), r.surfaces[0].size.height(), r.surfaces[0].pen);
     return ok;
 }
 
 // One row: `act` (a click, a scroll step) timed with its repaint, after `before` ran once; its
 // floor: the arithmetic plus the replay of what `act` drew and wrote; its bare for reference.
+// `client`, when given, is the window's client size, which the layout zooms to fill.
 void registerRow(const std::string &name, Action prepare, Action before, Step act, Floor floor,
-                 std::function<double()> bareArithmetic) {
+                 std::function<double()> bareArithmetic, QSize client = {}) {
     auto start = [=] {
         auto f = std::make_unique<Form1>();
         f->show();
+        if (!client.isEmpty()) f->resize(client);
         prepare(*f);
         QCoreApplication::processEvents();
         before(*f);
@@ -267,10 +270,10 @@ void registerCommand(const std::string &name, Action prepare, const char *button
 
 // A redraw: one step of a scroll bar after the command ran once.
 void registerRedraw(const std::string &name, Action prepare, const char *button, const char *bar, int a,
-                    int b, Floor floor, std::function<double()> bareArithmetic) {
+                    int b, Floor floor, std::function<double()> bareArithmetic, QSize client = {}) {
     registerRow(
         name, prepare, [=](Form1 &f) { click(button)(f)(); }, scroll(bar, a, b), std::move(floor),
-        std::move(bareArithmetic));
+        std::move(bareArithmetic), client);
 }
 
 QString graphPath() {
@@ -287,7 +290,7 @@ void writeGraphFile() {
     file.write(text);
 }
 
-void registerAll() {
+void registerAll(bool screen4k) {
     constexpr double T = 5700, Mv = 1e14, ML = 0.5e-6, Mr = 1e-8;
     auto planckBoxes = [](bool wavelength, bool file) {
         return [=](Form1 &f) {
@@ -305,6 +308,26 @@ void registerAll() {
         const floors::Planck p{10001, T, wavelength ? ML : Mv, Mr, wavelength, true};
         return Floor{[=](floors::Out &o) { floors::planck(p, o); }, {"Text8", "Text7"}};
     };
+    auto uniformPlanck = [](Form1 &f) {
+        select(f, "Option14");
+        select(f, "Option4");
+        type(f, "Text40", "10001");
+    };
+    const floors::Plan uniform{true, true, 10001, Mv, 20}, box{false, false, 5000, Mv, 20};
+    auto plan = [](floors::Plan p) {
+        return Floor{[=](floors::Out &o) { floors::plan(p, o); }, {"Text8", "Text7"}, 16};
+    };
+    if (screen4k) {
+        // A 3840 x 2160 screen at 200 %: the window's 1920 x 1080 client at a pixel ratio of 2.
+        const QSize client(1920, 1080);
+        registerRedraw(
+            "redraw-planck-4k", planckBoxes(false, false), "Command1", "VScroll1", 120, 121, planck(false),
+            [] { return bare::planckFrequency(10001, T, Mv, true); }, client);
+        registerRedraw(
+            "redraw-plan-uniform-planck-4k", uniformPlanck, "Command2", "VScroll1", 120, 121, plan(uniform),
+            [] { return bare::planRun(2, true, 10001, Mv, false); }, client);
+        return;
+    }
     registerCommand("planck-frequency", planckBoxes(false, false), "Command1", planck(false),
                     [] { return bare::planckFrequency(10001, T, Mv, true); });
     registerCommand("planck-wavelength", planckBoxes(true, false), "Command1", planck(true),
@@ -343,16 +366,7 @@ void registerAll() {
     registerCommand("maxwell-product", points, "Command10", product(2),
                     [] { return bare::maxwellProduct(N, T, Mv, Mr, 20000, 1.67e-27); });
 
-    auto uniformPlanck = [](Form1 &f) {
-        select(f, "Option14");
-        select(f, "Option4");
-        type(f, "Text40", "10001");
-    };
     auto boxDefault = [](Form1 &) {};
-    const floors::Plan uniform{true, true, 10001, Mv, 20}, box{false, false, 5000, Mv, 20};
-    auto plan = [](floors::Plan p) {
-        return Floor{[=](floors::Out &o) { floors::plan(p, o); }, {"Text8", "Text7"}, 16};
-    };
     registerCommand("plan-uniform-planck", uniformPlanck, "Command2", plan(uniform),
                     [] { return bare::planRun(2, true, 10001, Mv, false); });
     registerCommand("plan-box-default", boxDefault, "Command2", plan(box),
@@ -393,7 +407,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     answerMessageBoxes();
     writeGraphFile();
-    registerAll();
+    // Run with QT_SCALE_FACTOR=2, the process measures the redraws on a 4K screen instead.
+    registerAll(app.devicePixelRatio() > 1.5);
     if (failedFloors) {
         std::fprintf(stderr, "%d floors do not give their command's values\n", failedFloors);
         return 1;

@@ -1,5 +1,6 @@
 #include "replay.h"
 
+#include "plot/midpoint_circle.h"
 #include "plot/plot_surface.h"
 
 #include <QFile>
@@ -30,7 +31,10 @@ Recorder::Recorder(const std::vector<PlotSurface *> &surfaces, const QString &fi
         SurfaceRecording &rec = impl_->r.surfaces[k];
         rec.name = s->objectName();
         rec.size = s->image().size();
-        rec.font = s->font();
+        rec.font = scaledFont(s->font(), s->devicePixelRatioF()); // the font the surface draws with
+        rec.pen = s->penWidth();
+        rec.background = s->backgroundColour().rgb();
+        rec.textColour = s->textColour().rgb();
         rec.before = s->image().copy();
         // Where the command draws before it sets a scale of its own.
         const QRectF corners = s->scale();
@@ -117,65 +121,103 @@ Replay::~Replay() {
 }
 
 namespace {
-// Pixel stores into an RGB32 image, each one checked against its bounds.
+// Pixel stores into an RGB32 image with a square pen of `pen` pixels, each one checked against
+// its bounds; the same pixels as the surface sets.
 struct Pixels {
     QRgb *bits;
     qsizetype stride;
-    int w, h;
-    void set(int x, int y, QRgb rgb) const {
-        if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) bits[y * stride + x] = rgb;
+    int w, h, pen;
+    void fill(int left, int top, int right, int bottom, QRgb rgb) const {
+        const int x0 = std::max(left, 0), x1 = std::min(right, w - 1);
+        const int y0 = std::max(top, 0), y1 = std::min(bottom, h - 1);
+        if (x0 > x1) return; // wholly left or right of the image
+        for (int y = y0; y <= y1; ++y)
+            std::fill(bits + y * stride + x0, bits + y * stride + x1 + 1, rgb);
     }
-    // A line between pixel centres, clipped to the image: one store per pixel of its longer
-    // extent (a span fill for the horizontal lines of the grids).
-    void line(double x1, double y1, double x2, double y2, QRgb rgb) const {
-        const double dx = x2 - x1, dy = y2 - y1;
-        if (!std::isfinite(dx) || !std::isfinite(dy)) return;
-        double t0 = 0, t1 = 1;
-        auto clip = [&](double p, double q) { // keeps the part where p·t ≤ q
-            if (p == 0) return q >= 0;
-            const double t = q / p;
-            if (p < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-            return t0 <= t1;
-        };
-        if (!clip(-dx, x1 + 0.5) || !clip(dx, w - 0.5 - x1) || !clip(-dy, y1 + 0.5) ||
-            !clip(dy, h - 0.5 - y1))
-            return;
-        if (dy == 0) {
-            const int y = std::clamp(int(std::floor(y1 + 0.5)), 0, h - 1);
-            const int a = std::clamp(int(std::floor(x1 + t0 * dx + 0.5)), 0, w - 1);
-            const int b = std::clamp(int(std::floor(x1 + t1 * dx + 0.5)), 0, w - 1);
-            std::fill(bits + y * stride + std::min(a, b), bits + y * stride + std::max(a, b) + 1, rgb);
+    void stamp(int x, int y, QRgb rgb) const {
+        if (pen == 1) {
+            if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) bits[y * stride + x] = rgb;
             return;
         }
-        // Integer steps between the end pixels, the minor axis by its accumulated error.
-        auto end = [](double v) { return int(std::floor(v + 0.5)); };
-        int x = end(x1 + t0 * dx), y = end(y1 + t0 * dy);
-        const int xEnd = end(x1 + t1 * dx), yEnd = end(y1 + t1 * dy);
-        const int ax = std::abs(xEnd - x), ay = std::abs(yEnd - y), ix = x < xEnd ? 1 : -1,
+        fill(x - (pen - 1) / 2, y - (pen - 1) / 2, x + pen / 2, y + pen / 2, rgb);
+    }
+    // Clips the ends (pixel centres at whole numbers) to the image widened by half the pen, then
+    // rounds them to pixels; false when nothing is left.
+    bool clip(double &x1, double &y1, double &x2, double &y2) const {
+        const double reach = pen / 2;
+        const double lo[2] = {-0.5 - reach, -0.5 - reach}, hi[2] = {w - 0.5 + reach, h - 0.5 + reach};
+        const double s[2] = {x1, y1}, d[2] = {x2 - x1, y2 - y1};
+        double t0 = 0, t1 = 1, at0[2] = {NAN, NAN}, at1[2] = {NAN, NAN};
+        for (int k = 0; k < 2; ++k) {
+            if (!std::isfinite(s[k]) || !std::isfinite(d[k])) return false;
+            if (d[k] == 0) {
+                if (s[k] < lo[k] || s[k] > hi[k]) return false;
+                continue;
+            }
+            double ta = (lo[k] - s[k]) / d[k], tb = (hi[k] - s[k]) / d[k], ea = lo[k], eb = hi[k];
+            if (ta > tb) std::swap(ta, tb), std::swap(ea, eb);
+            if (ta > t0) t0 = ta, at0[0] = at0[1] = NAN, at0[k] = ea;
+            if (tb < t1) t1 = tb, at1[0] = at1[1] = NAN, at1[k] = eb;
+            if (t0 > t1) return false;
+        }
+        x1 = std::isnan(at0[0]) ? s[0] + t0 * d[0] : at0[0];
+        y1 = std::isnan(at0[1]) ? s[1] + t0 * d[1] : at0[1];
+        x2 = std::isnan(at1[0]) ? s[0] + t1 * d[0] : at1[0];
+        y2 = std::isnan(at1[1]) ? s[1] + t1 * d[1] : at1[1];
+        return true;
+    }
+    // A line between pixels, end pixel included: one rectangle when it is horizontal or vertical
+    // and wide, else one stamp per step.
+    void segment(int x0, int y0, int x1, int y1, QRgb rgb) const {
+        double a = x0, b = y0, c = x1, d = y1;
+        if (!clip(a, b, c, d)) return;
+        const int reach = pen / 2;
+        auto pixel = [&](double v, int limit) {
+            return std::clamp(int(std::floor(v + 0.5)), -reach, limit + reach);
+        };
+        int x = pixel(a, w - 1), y = pixel(b, h - 1);
+        const int xEnd = pixel(c, w - 1), yEnd = pixel(d, h - 1);
+        if (pen > 1 && (x == xEnd || y == yEnd)) {
+            fill(std::min(x, xEnd) - (pen - 1) / 2, std::min(y, yEnd) - (pen - 1) / 2,
+                 std::max(x, xEnd) + pen / 2, std::max(y, yEnd) + pen / 2, rgb);
+            return;
+        }
+        const int dx = std::abs(xEnd - x), dy = -std::abs(yEnd - y), ix = x < xEnd ? 1 : -1,
                   iy = y < yEnd ? 1 : -1;
-        for (int error = ax - ay;;) {
-            set(x, y, rgb);
+        for (int error = dx + dy;;) {
+            stamp(x, y, rgb);
             if (x == xEnd && y == yEnd) break;
             const int twice = 2 * error;
-            if (twice >= -ay) error -= ay, x += ix;
-            if (twice <= ax) error += ax, y += iy;
+            if (twice >= dy) error += dy, x += ix;
+            if (twice <= dx) error += dx, y += iy;
         }
     }
-    // Eight symmetric stores per step of an octant.
+    void line(double x1, double y1, double x2, double y2, QRgb rgb) const {
+        if (!clip(x1, y1, x2, y2)) return;
+        auto end = [](double v) { return int(std::floor(v + 0.5)); };
+        segment(end(x1), end(y1), end(x2), end(y2), rgb);
+    }
+    // The midpoint circle, a stamp per pixel.
     void circle(double cx, double cy, double r, QRgb rgb) const {
         const int x0 = int(std::floor(cx + 0.5)), y0 = int(std::floor(cy + 0.5)),
                   ri = int(std::floor(r + 0.5));
-        for (int a = 0; a <= ri; ++a) {
-            const int b = int(std::lround(std::sqrt(double(ri) * ri - double(a) * a)));
-            if (b < a) break;
-            for (const auto &[p, q] : std::array<std::pair<int, int>, 2>{{{a, b}, {b, a}}})
-                for (int sx : {-1, 1})
-                    for (int sy : {-1, 1})
-                        set(x0 + sx * p, y0 + sy * q, rgb);
-        }
+        forEachCirclePixel(x0, y0, ri, [&](int x, int y) { stamp(x, y, rgb); });
+    }
+};
+
+// One curve: a point continues it when x rises by at most 1.5 times its last step (and at most
+// 1/16 of the plot's width); it is joined to the last one where they lie more than a pixel apart.
+struct Curve {
+    bool on = false;
+    float x = 0, limit = 0;
+    int px = 0, py = 0;
+    bool next(float nx, float maxStep) {
+        const float d = nx - x;
+        const bool joined = on && d >= 0 && d <= limit;
+        limit = joined && d > 0 ? std::min(maxStep, 1.5f * d) : maxStep;
+        on = true;
+        x = nx;
+        return joined;
     }
 };
 } // namespace
@@ -190,8 +232,10 @@ void Replay::run() {
             painter.setFont(s.font);
             const int w = image.width(), h = image.height();
             const Pixels pixels{reinterpret_cast<QRgb *>(image.bits()),
-                                image.bytesPerLine() / qsizetype(sizeof(QRgb)), w, h};
+                                image.bytesPerLine() / qsizetype(sizeof(QRgb)), w, h, s.pen};
             double left = 0, top = 0, sx = 1, sy = 1;
+            float maxStep = 0;
+            Curve curve;
             auto px = [&](double x) { return (x - left) * sx; };
             auto py = [&](double y) { return (y - top) * sy; };
             QRgb pen = 0;
@@ -205,11 +249,13 @@ void Replay::run() {
                     left = op.a, top = op.b;
                     sx = op.c != op.a ? (w - 1) / (op.c - op.a) : 0.0;
                     sy = op.d != op.b ? (h - 1) / (op.d - op.b) : 0.0;
+                    maxStep = float(std::abs(op.c - op.a) / 16);
                     break;
                 case SurfaceRecording::clear:
-                    painter.fillRect(image.rect(), Qt::white);
+                    painter.fillRect(image.rect(), QColor(s.background));
                     break;
                 case SurfaceRecording::line:
+                    curve.on = false;
                     if (painterOnly_) {
                         use(op.rgb);
                         painter.drawLine(QPointF(px(op.a), py(op.b)), QPointF(px(op.c), py(op.d)));
@@ -218,6 +264,7 @@ void Replay::run() {
                     }
                     break;
                 case SurfaceRecording::circle: {
+                    curve.on = false;
                     const double r = std::abs(op.c * sx);
                     if (painterOnly_ || !(r < 4096)) {
                         use(op.rgb);
@@ -241,16 +288,29 @@ void Replay::run() {
                         break;
                     }
                     const QRgb rgb = op.rgb;
+                    curve.on = false; // a run of one colour after another operation: a new curve
                     for (int j = op.first, end = op.first + op.count; j < end; ++j) {
-                        const double ux = px(at[j].x()) + 0.5, uy = py(at[j].y()) + 0.5;
-                        if (ux >= 0 && uy >= 0 && ux < w && uy < h)
-                            pixels.bits[int(uy) * pixels.stride + int(ux)] = rgb;
+                        const double fx = px(at[j].x()) + 0.5, fy = py(at[j].y()) + 0.5;
+                        if (!(std::abs(fx) < 1e9 && std::abs(fy) < 1e9)) {
+                            curve.on = false;
+                            continue;
+                        }
+                        const int x = int(fx), y = int(fy), lastX = curve.px, lastY = curve.py;
+                        const bool joined = curve.next(float(at[j].x()), maxStep);
+                        curve.px = x, curve.py = y;
+                        if (joined && (std::abs(x - lastX) > 1 || std::abs(y - lastY) > 1))
+                            pixels.segment(lastX, lastY, x, y, rgb);
+                        else if (s.pen > 1)
+                            pixels.stamp(x, y, rgb);
+                        else if (fx >= 0 && fy >= 0 && x < w && y < h)
+                            pixels.bits[y * pixels.stride + x] = rgb;
                     }
                     break;
                 }
                 case SurfaceRecording::text: {
+                    curve.on = false;
                     const QPointF at = s.textAt[op.first];
-                    use(qRgb(0, 0, 0));
+                    use(s.textColour);
                     painter.drawStaticText(
                         QPoint(int(std::floor(px(at.x()) + 0.5)), int(std::floor(py(at.y()) + 0.5))),
                         s.texts[op.first]);

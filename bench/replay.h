@@ -1,9 +1,11 @@
 // What a command drew and wrote, recorded once through the plot surfaces' signals and the output
-// file, and replayed at the floor into a same-size image per surface: its texts with one plain
-// QPainter, the surface's font and cached layouts; its points, lines and circles as plain pixel
-// stores (or, for reference, with the painter too: QPainter spends some 150 ns a point and 10 ns a
-// line pixel, more than the surface itself); the picture then copied once, as a repaint would; the
-// records appended with open(O_APPEND)/write/close, the same bytes.
+// file, and replayed at the floor into a same-size image per surface (in device pixels, at the
+// surface's zoom): its texts with one plain QPainter, the surface's device font and cached layouts;
+// its points, lines and circles as plain pixel stores with the surface's pen, the points of one
+// curve joined where they lie apart, as the surface joins them (or, for reference, with the painter
+// too: QPainter spends some 150 ns a point and 10 ns a line pixel, more than the surface itself);
+// the picture then copied once, as a repaint would; the records appended with
+// open(O_APPEND)/write/close, the same bytes.
 #pragma once
 
 #include <QByteArray>
@@ -28,8 +30,11 @@ struct SurfaceRecording {
         int first, count; // points: their range in `at`; text: its index
     };
     QString name;
-    QSize size;
-    QFont font;
+    QSize size;      // of the image, in device pixels
+    QFont font;      // in device pixels
+    int pen = 1;     // the pen's width in device pixels
+    QRgb background; // the surface's colours
+    QRgb textColour;
     QImage before; // the picture the command drew over
     std::vector<Op> ops;
     std::vector<QPointF> at;         // the points, in order

@@ -6,7 +6,8 @@ and the old scalar bare arithmetic; then the program against the numpy peer, who
 medians too."""
 import json, re, sys
 
-runs = json.load(open(sys.argv[1]))["benchmarks"]
+# One or more result files, separated by commas.
+runs = [r for path in sys.argv[1].split(",") for r in json.load(open(path))["benchmarks"]]
 median = {r["run_name"]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
 unit = {r["run_name"]: r["time_unit"] for r in runs if r.get("aggregate_name") == "median"}
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}

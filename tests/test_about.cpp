@@ -80,10 +80,11 @@ void AboutTest::window() {
     QCOMPARE(close->text(), QStringLiteral("Закрыть"));
     QCOMPARE(close->geometry(), QRect(336, 210, 81, 20));
 
-    // A resize leaves the controls where they are.
+    // A resize zooms the layout as a whole: 700 x 500 holds it 1.625 times (a multiple of 1/8).
     about->resize(700, 500);
-    QCOMPARE(text->geometry(), QRect(0, 0, 421, 193));
-    QCOMPARE(close->geometry(), QRect(336, 210, 81, 20));
+    QTRY_COMPARE(text->geometry(), QRect(0, 0, 684, 314));
+    QCOMPARE(close->geometry(), QRect(546, 341, 132, 33));
+    QVERIFY(!text->isReadOnly());
     closeAbout(f->form2);
 }
 

@@ -71,7 +71,7 @@ void ExtrasTest::menuOnBothPictures() {
     QFETCH(QByteArray, name);
     auto f = newForm();
     PlotSurface *s = surface(*f, name);
-    QCOMPARE(s->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(s->contextMenuPolicy(), Qt::CustomContextMenu);
     QStringList texts;
     for (QAction *a : s->actions())
         texts << a->text();

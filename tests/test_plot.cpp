@@ -34,14 +34,6 @@ void compareLines(const QVector<PlotRecorder::Line> &got, const QVector<Segment>
     }
 }
 
-int countColour(const QImage &image, QColor colour) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixelColor(x, y) == colour;
-    return n;
-}
-
 // Surfaces of the sizes of the window's two plots, in the window's compact font, with the grids of
 // the start-up offsets.
 struct Surfaces {

@@ -3,6 +3,7 @@
 #include "about/help_text.h"
 #include "ui/main_window.h"
 #include "ui/tooltips.h"
+#include "ui/zoom.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,7 +23,7 @@ Form2::Form2() {
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(rectOf(4320, 1035, 6345, 3495));
 
-    // Fixed places, as in the main window: the controls do not follow a resize.
+    // Fixed places, as in the main window, zoomed as a whole with the window.
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(rectOf(0, 0, 6315, 2895));
@@ -33,6 +34,8 @@ Form2::Form2() {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(rectOf(5040, 3150, 1215, 300));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    zoom = new LayoutZoom(this, size());
 
     // Load: the text replaces whatever the box held and opens at its first line.
     Text1->setPlainText(helpText());

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class LayoutZoom;
 class MainWindow;
 class QPlainTextEdit;
 class QPushButton;
@@ -16,6 +17,7 @@ class Form2 : public QWidget {
 
     QPlainTextEdit *Text1 = nullptr;
     QPushButton *Command1 = nullptr;
+    LayoutZoom *zoom = nullptr;
 };
 
 // "About": loads the window (building its text) unless it is open, then brings it to the front.

@@ -18,6 +18,7 @@
 #include "plot/grids.h"
 #include "ui/tooltips.h"
 #include "ui/trap.h"
+#include "ui/zoom.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,6 +43,9 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     connectCommands();
     installReadout(*this);
     axisLabels = new AxisLabels(*centralWidget(), *Picture1);
+    // The labels' places are given at zoom 1: the zoom keeps them beside their grid lines.
+    axisLabels->setPlacer(
+        [this](QWidget &label, const QRect &place) { zoom->setBaseGeometry(&label, place); });
     connectCaptions(*this);
     applyTooltips(*this);
 }

@@ -1,10 +1,13 @@
 // The fixed layout of the main window. Positions and sizes are in 1/1440 inch, 15 to a pixel.
 #include "app/form1.h"
 
+#include "ui/zoom.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -103,6 +106,8 @@ void Form1::buildLayout() {
     root->setObjectName(QStringLiteral("clientArea"));
     root->setMinimumSize(px(11920), px(8490)); // the controls, then the status line
     setCentralWidget(root);
+    // The layout's extent must not force the window larger: a smaller one shows it cut.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     Builder ui(root);
 
     // Plot surfaces and scroll bars.
@@ -240,4 +245,6 @@ void Form1::buildLayout() {
 
     // The status line: the point under the mouse on either plot.
     Readout = ui.label("Readout", 0, 8235, 11920, 255, QString());
+
+    zoom = new LayoutZoom(root);
 }

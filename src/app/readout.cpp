@@ -92,11 +92,8 @@ QString readoutNumber(double value) {
 }
 
 QPointF userPointAt(const PlotSurface &surface, QPointF position) {
-    const QRect area = surface.contentsRect();
-    const QRectF s = surface.scale();
-    const double across = std::max(area.width() - 1, 1), down = std::max(area.height() - 1, 1);
-    return {s.left() + (position.x() - area.left()) * (s.right() - s.left()) / across,
-            s.top() + (position.y() - area.top()) * (s.bottom() - s.top()) / down};
+    // A mouse position names the pixel to its right and below: its centre is half a pixel further.
+    return surface.fromWidget(position + QPointF(0.5, 0.5));
 }
 
 QString mainReadoutText(const ReadoutScale &scale, QPointF at) {

@@ -13,8 +13,8 @@ class PlotSurface;
 // A number with four significant digits in the locale's form: "3,452", "3,452E+14".
 QString readoutNumber(double value);
 
-// The user point under a position in the surface's own coordinates: the corners of its scale lie
-// on the centres of the edge pixels of its drawing area.
+// The user point under a mouse position in the surface's own coordinates, at any zoom (through
+// PlotSurface::fromWidget): the corners of its scale lie on the centres of the edge pixels.
 QPointF userPointAt(const PlotSurface &surface, QPointF position);
 
 // "x = 3,452 см  y = 10,12 см", then the same point in the quantities of the scale.

@@ -3,7 +3,9 @@
 #include "core/number_text.h"
 #include "doe/criterion_plot.h"
 #include "ui/main_window.h"
+#include "ui/scaled_font.h"
 #include "ui/trap.h"
+#include "ui/zoom.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -173,7 +175,9 @@ ResponseWindow::ResponseWindow(MainWindow &f) : QWidget(&f, Qt::Window), form_(f
 
     connect(&f, &MainWindow::planRun, this, &ResponseWindow::takePlanRun);
     f.installEventFilter(this);
-    setZoom(1);
+    // The layout's zoom sets the central widget's font, not the window's: it is followed here, once.
+    if (f.zoom) connect(f.zoom, &LayoutZoom::zoomChanged, this, &ResponseWindow::setZoom);
+    setZoom(f.zoom ? f.zoom->factor() : 1);
     takePlanRun();
     // Everything in view at first where the screen allows it. The layouts of a window not yet
     // shown still hold the hints from before the tables were filled.
@@ -194,12 +198,7 @@ bool ResponseWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void ResponseWindow::setZoom(double s) {
     zoom_ = s;
-    QFont font = baseFont_;
-    if (baseFont_.pixelSize() > 0)
-        font.setPixelSize(std::max(1, int(std::lround(baseFont_.pixelSize() * s))));
-    else
-        font.setPointSizeF(baseFont_.pointSizeF() * s);
-    setFont(font);
+    setFont(scaledFont(baseFont_, s));
     fitTables();
 }
 

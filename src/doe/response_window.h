@@ -21,8 +21,8 @@ class ResponseWindow : public QWidget {
     // A window of its own over the main window, destroyed when closed; it follows every plan run.
     explicit ResponseWindow(MainWindow &f);
 
-    // Scales the window's font by s from the main window's font. The window also follows every
-    // change of the main window's font, so a zoom that sets that font needs no call here.
+    // Scales the window's font by s from the main window's font. The window follows every change
+    // of the main window's font and every zoom of its layout (MainWindow::zoom) by itself.
     void setZoom(double s);
 
     // Takes the last plan run of the main window and shows its analysis.

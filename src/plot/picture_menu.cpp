@@ -9,7 +9,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QStandardPaths>
+
+#include <memory>
 
 namespace {
 // The folder of the last picture saved in this run; the user's pictures folder at first.
@@ -31,7 +34,19 @@ void addPictureMenu(PlotSurface &surface) {
     QObject::connect(copy, &QAction::triggered, &surface, [&surface] { copyPicture(surface); });
     surface.addAction(save);
     surface.addAction(copy);
-    surface.setContextMenuPolicy(Qt::ActionsContextMenu);
+    // In the window's zoomed font (a menu is a window of its own and inherits no font).
+    surface.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&surface, &QWidget::customContextMenuRequested, &surface, [&surface](QPoint at) {
+        std::unique_ptr<QMenu> menu(newPictureMenu(surface));
+        menu->exec(surface.mapToGlobal(at));
+    });
+}
+
+QMenu *newPictureMenu(PlotSurface &surface) {
+    auto *menu = new QMenu(&surface);
+    menu->setFont(surface.font());
+    menu->addActions(surface.actions());
+    return menu;
 }
 
 QString defaultPictureName(const QString &surfaceName, const QDateTime &when) {

@@ -8,12 +8,15 @@
 
 class PlotSurface;
 class QFileDialog;
+class QMenu;
 
 inline const QString kSavePictureText = QStringLiteral("Сохранить рисунок…");
 inline const QString kCopyPictureText = QStringLiteral("Копировать рисунок");
 
 // Adds both commands to the surface's context menu.
 void addPictureMenu(PlotSurface &surface);
+// The context menu, in the surface's (zoomed) font; the caller owns it.
+QMenu *newPictureMenu(PlotSurface &surface);
 
 // The file name the save dialog proposes: the surface's name and the time, e.g.
 // "Picture1_2026-12-22_14-05-09.png" (no characters that a file system could refuse).

@@ -1,35 +1,70 @@
 #include "plot/plot_surface.h"
 
+#include "plot/midpoint_circle.h"
 #include "plot/picture_menu.h"
 
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-// Pixel coordinates beyond this are far outside any image; lines are clipped before they are
-// rasterised, so the bound only keeps the arithmetic in range.
-constexpr double kFar = 1e9;
-} // namespace
-
 PlotSurface::PlotSurface(const QString &name, QSize drawingSize, QWidget *parent)
-    : QFrame(parent), image_(drawingSize, QImage::Format_RGB32) {
+    : QFrame(parent), baseSize_(drawingSize) {
     setObjectName(name);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
-    setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    image_.fill(Qt::white);
+    dpr_ = devicePixelRatioF();
+    image_ = QImage((QSizeF(drawingSize) * dpr_).toSize(), QImage::Format_RGB32);
     width_ = image_.width();
     height_ = image_.height();
     stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    pen_ = std::max(1, qRound(dpr_));
+    deviceFont_ = scaledFont(font(), dpr_);
+    image_.fill(backgroundColour());
+    startRecord();
     addPictureMenu(*this);
 }
 
-void PlotSurface::setScale(float left, float top, float right, float bottom) {
+QColor PlotSurface::backgroundColour() const {
+    return palette().color(QPalette::HighlightedText);
+}
+QColor PlotSurface::textColour() const {
+    return palette().color(QPalette::ButtonText);
+}
+
+void PlotSurface::startRecord() {
+    // Emptied, not freed: the next curves of the same size need no new memory.
+    record_.ops.clear();
+    record_.xs.clear();
+    record_.ys.clear();
+    record_.texts.clear();
+    record_.base = QImage();
+    PlotRecord::Op scale;
+    scale.kind = PlotRecord::Op::Scale;
+    scale.a = float(left_), scale.b = float(top_), scale.c = float(right_), scale.d = float(bottom_);
+    record_.ops.push_back(scale);
+    runOpen_ = false;
+}
+
+void PlotSurface::startFromImage() {
+    QImage base = image_.copy();
+    startRecord();
+    record_.base = std::move(base);
+}
+
+void PlotSurface::keepOp(const PlotRecord::Op &op) {
+    if (record_.ops.size() >= PlotRecord::kMaxOps) [[unlikely]]
+        startFromImage();
+    record_.ops.push_back(op);
+    runOpen_ = false;
+    curve_.on = false; // any other operation ends the curve, as it does when the record is replayed
+}
+
+void PlotSurface::scaleImpl(float left, float top, float right, float bottom) {
     left_ = left;
     top_ = top;
     right_ = right;
@@ -37,12 +72,30 @@ void PlotSurface::setScale(float left, float top, float right, float bottom) {
     // The corners map onto the centres of the edge pixels, so lines on the borders stay visible.
     sx_ = right_ != left_ ? (width_ - 1) / (right_ - left_) : 0.0;
     sy_ = bottom_ != top_ ? (height_ - 1) / (bottom_ - top_) : 0.0;
+    maxStep_ = float(std::abs(right_ - left_) / 16);
+    curve_.on = false;
+}
+
+QPointF PlotSurface::fromWidget(QPointF at) const {
+    // Pixel p covers [p, p + 1) in device units, and its centre is the point toPixel maps onto p.
+    const QPointF device = (at - QPointF(contentsRect().topLeft())) * dpr_ - QPointF(0.5, 0.5);
+    return {sx_ != 0 ? left_ + device.x() / sx_ : left_, sy_ != 0 ? top_ + device.y() / sy_ : top_};
+}
+
+void PlotSurface::setScale(float left, float top, float right, float bottom) {
+    PlotRecord::Op op;
+    op.kind = PlotRecord::Op::Scale;
+    op.a = left, op.b = top, op.c = right, op.d = bottom;
+    keepOp(op);
+    scaleImpl(left, top, right, bottom);
     emit scaleSet(left, top, right, bottom);
 }
 
 void PlotSurface::clear() {
-    image_.fill(Qt::white);
+    image_.fill(backgroundColour());
     textPos_ = QPointF(0, 0);
+    curve_.on = false;
+    startRecord();
     markDirty(image_.rect());
     emit cleared();
 }
@@ -52,37 +105,99 @@ void PlotSurface::emitPointPlotted(float x, float y, QRgb rgb) {
 }
 
 void PlotSurface::plotPoints(const float *x, const float *y, int n, QRgb rgb) {
-    QRgb *bits = pixels();
-    int left = width_, top = height_, right = -1, bottom = -1;
-    for (int j = 0; j < n; ++j) {
-        const double ux = (x[j] - left_) * sx_ + 0.5, uy = (y[j] - top_) * sy_ + 0.5;
-        if (ux >= 0 && uy >= 0 && ux < width_ && uy < height_) {
-            const int px = int(ux), py = int(uy);
-            bits[py * stride_ + px] = rgb;
-            left = std::min(left, px), right = std::max(right, px);
-            top = std::min(top, py), bottom = std::max(bottom, py);
-        }
-    }
-    if (right >= 0) markDirty(left, top, right, bottom);
+    if (n <= 0) return;
+    keepPoints(x, y, n, rgb);
+    Dirty box;
+    drawCurve(x, y, n, rgb, box);
+    if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
     if (pointListeners_)
         for (int j = 0; j < n; ++j)
             emitPointPlotted(x[j], y[j], rgb);
 }
 
-void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour) {
-    if (lineListeners_) emit lineDrawn(QPointF(x1, y1), QPointF(x2, y2), colour);
-    QPointF a = toPixel(x1, y1), b = toPixel(x2, y2);
-    // Liang-Barsky clipping against the image, widened by half a pixel.
-    const double lo[2] = {-0.5, -0.5};
-    const double hi[2] = {width_ - 0.5, height_ - 0.5};
+// The state it needs is copied into locals first: the stores into the pixels could otherwise
+// alias the members, and every point would load them again. One pixel wide (zoom 1) is the
+// common case and gets a loop of its own.
+template <bool Wide>
+void PlotSurface::drawCurveWith(const float *x, const float *y, int n, QRgb rgb, Dirty &box) {
+    Curve c = curve_;
+    c.colour(rgb);
+    int boxLeft = box.left, boxTop = box.top, boxRight = box.right, boxBottom = box.bottom;
+    QRgb *const bits = pixels();
+    const double left = left_, top = top_, sx = sx_, sy = sy_;
+    const int width = width_, height = height_, pen = Wide ? pen_ : 1;
+    const qsizetype stride = stride_;
+    const float maxStep = maxStep_;
+    for (int j = 0; j < n; ++j) {
+        const float xj = x[j];
+        const double fx = (xj - left) * sx + 0.5, fy = (y[j] - top) * sy + 0.5;
+        if (!(std::abs(fx) < kFar && std::abs(fy) < kFar)) [[unlikely]] { // also NaN
+            c.on = false;
+            continue;
+        }
+        // Truncation is floor inside the image; outside, a pixel more or less only moves the
+        // start of a line that is clipped anyway.
+        const int px = int(fx), py = int(fy);
+        const int lastPx = c.px, lastPy = c.py;
+        const bool joined = c.next(xj, maxStep);
+        c.px = px, c.py = py;
+        if (joined & apart(px, py, lastPx, lastPy)) [[unlikely]] {
+            Dirty part;
+            segment(lastPx, lastPy, px, py, rgb, part);
+            boxLeft = std::min(boxLeft, part.left), boxTop = std::min(boxTop, part.top);
+            boxRight = std::max(boxRight, part.right), boxBottom = std::max(boxBottom, part.bottom);
+        } else if (!Wide) {
+            if ((fx >= 0) & (fy >= 0) & (px < width) & (py < height)) {
+                bits[py * stride + px] = rgb;
+                boxLeft = std::min(boxLeft, px), boxTop = std::min(boxTop, py);
+                boxRight = std::max(boxRight, px), boxBottom = std::max(boxBottom, py);
+            }
+        } else if (unsigned(px + pen) < unsigned(width + 2 * pen) &&
+                   unsigned(py + pen) < unsigned(height + 2 * pen)) {
+            stampWide(bits, px, py, rgb);
+            boxLeft = std::min(boxLeft, px - pen), boxTop = std::min(boxTop, py - pen);
+            boxRight = std::max(boxRight, px + pen), boxBottom = std::max(boxBottom, py + pen);
+        }
+    }
+    curve_ = c;
+    box.add(boxLeft, boxTop, boxRight, boxBottom);
+}
+
+void PlotSurface::drawCurve(const float *x, const float *y, int n, QRgb rgb, Dirty &box) {
+    if (pen_ == 1)
+        drawCurveWith<false>(x, y, n, rgb, box);
+    else
+        drawCurveWith<true>(x, y, n, rgb, box);
+}
+
+void PlotSurface::stampWide(QRgb *bits, int px, int py, QRgb rgb) {
+    fillPixels(bits, px - (pen_ - 1) / 2, py - (pen_ - 1) / 2, px + pen_ / 2, py + pen_ / 2, rgb);
+}
+
+void PlotSurface::fillPixels(QRgb *bits, int left, int top, int right, int bottom, QRgb rgb) {
+    const int x0 = std::max(left, 0), x1 = std::min(right, width_ - 1);
+    const int y0 = std::max(top, 0), y1 = std::min(bottom, height_ - 1);
+    for (int yy = y0; yy <= y1; ++yy) {
+        QRgb *row = bits + yy * stride_;
+        for (int xx = x0; xx <= x1; ++xx)
+            row[xx] = rgb;
+    }
+}
+
+namespace {
+// A line's ends (pixel centres at whole numbers) clipped by Liang-Barsky to [lo, hi] on both axes;
+// false when nothing of it is left. A clipped end takes its edge exactly: s + t * d would cancel
+// badly for far-away ends.
+bool clipLine(double ax, double ay, double bx, double by, const double lo[2], const double hi[2],
+              double out[4]) {
     double t0 = 0, t1 = 1;
     double bound0[2] = {NAN, NAN}, bound1[2] = {NAN, NAN}; // the edge a clipped end lies on
-    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
-    const double s[2] = {a.x(), a.y()};
+    const double d[2] = {bx - ax, by - ay};
+    const double s[2] = {ax, ay};
     for (int k = 0; k < 2; ++k) {
-        if (!std::isfinite(s[k]) || !std::isfinite(d[k])) return;
+        if (!std::isfinite(s[k]) || !std::isfinite(d[k])) return false;
         if (d[k] == 0) {
-            if (s[k] < lo[k] || s[k] > hi[k]) return;
+            if (s[k] < lo[k] || s[k] > hi[k]) return false;
             continue;
         }
         double ta = (lo[k] - s[k]) / d[k], tb = (hi[k] - s[k]) / d[k];
@@ -101,25 +216,43 @@ void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour
             bound1[0] = bound1[1] = NAN;
             bound1[k] = eb;
         }
-        if (t0 > t1) return;
+        if (t0 > t1) return false;
     }
-    // A clipped end takes its edge exactly: s + t * d would cancel badly for far-away ends.
-    auto pixelAt = [&](double t, const double *bound, int k) {
-        const double v = std::isnan(bound[k]) ? s[k] + t * d[k] : bound[k];
-        const int limit = k == 0 ? width_ - 1 : height_ - 1;
-        return std::clamp(int(std::floor(v + 0.5)), 0, limit);
+    for (int k = 0; k < 2; ++k) {
+        out[k] = std::isnan(bound0[k]) ? s[k] + t0 * d[k] : bound0[k];
+        out[2 + k] = std::isnan(bound1[k]) ? s[k] + t1 * d[k] : bound1[k];
+    }
+    return true;
+}
+} // namespace
+
+void PlotSurface::segment(int x0, int y0, int x1, int y1, QRgb rgb, Dirty &box) {
+    // A wide pen reaches half its width beyond the image.
+    const double reach = pen_ / 2;
+    const double lo[2] = {-0.5 - reach, -0.5 - reach};
+    const double hi[2] = {width_ - 0.5 + reach, height_ - 0.5 + reach};
+    double ends[4];
+    if (!clipLine(x0, y0, x1, y1, lo, hi, ends)) return;
+    auto pixelAt = [&](double v, int k) {
+        const int limit = (k == 0 ? width_ - 1 : height_ - 1) + int(reach);
+        return std::clamp(int(std::floor(v + 0.5)), -int(reach), limit);
     };
-    int px = pixelAt(t0, bound0, 0), py = pixelAt(t0, bound0, 1);
-    const int qx = pixelAt(t1, bound1, 0), qy = pixelAt(t1, bound1, 1);
-    markDirty(std::min(px, qx), std::min(py, qy), std::max(px, qx), std::max(py, qy));
+    int px = pixelAt(ends[0], 0), py = pixelAt(ends[1], 1);
+    const int qx = pixelAt(ends[2], 0), qy = pixelAt(ends[3], 1);
+    box.add(std::min(px, qx) - pen_, std::min(py, qy) - pen_, std::max(px, qx) + pen_,
+            std::max(py, qy) + pen_);
     QRgb *bits = pixels();
+    if (pen_ > 1 && (px == qx || py == qy)) { // the grids' lines: one rectangle
+        fillPixels(bits, std::min(px, qx) - (pen_ - 1) / 2, std::min(py, qy) - (pen_ - 1) / 2,
+                   std::max(px, qx) + pen_ / 2, std::max(py, qy) + pen_ / 2, rgb);
+        return;
+    }
     // Bresenham, end pixel included.
-    const QRgb rgb = colour.rgb();
     const int dx = std::abs(qx - px), dy = -std::abs(qy - py);
     const int stepX = px < qx ? 1 : -1, stepY = py < qy ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        setPixel(bits, px, py, rgb);
+        stamp(bits, px, py, rgb);
         if (px == qx && py == qy) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -133,62 +266,92 @@ void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour
     }
 }
 
-void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
-    if (circleListeners_) emit circleDrawn(QPointF(x, y), radius, colour);
+void PlotSurface::lineImpl(float x1, float y1, float x2, float y2, QRgb rgb) {
+    const QPointF a = toPixel(x1, y1), b = toPixel(x2, y2);
+    // Ends beyond kFar only keep their direction: the clipping below needs finite arithmetic.
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return;
+    const double reach = pen_ / 2;
+    const double lo[2] = {-0.5 - reach, -0.5 - reach};
+    const double hi[2] = {width_ - 0.5 + reach, height_ - 0.5 + reach};
+    double ends[4];
+    if (!clipLine(a.x(), a.y(), b.x(), b.y(), lo, hi, ends)) return;
+    Dirty box;
+    segment(int(std::floor(ends[0] + 0.5)), int(std::floor(ends[1] + 0.5)), int(std::floor(ends[2] + 0.5)),
+            int(std::floor(ends[3] + 0.5)), rgb, box);
+    if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
+}
+
+void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour) {
+    if (lineListeners_) emit lineDrawn(QPointF(x1, y1), QPointF(x2, y2), colour);
+    PlotRecord::Op op;
+    op.kind = PlotRecord::Op::Line;
+    op.rgb = colour.rgb();
+    op.a = x1, op.b = y1, op.c = x2, op.d = y2;
+    keepOp(op);
+    lineImpl(x1, y1, x2, y2, op.rgb);
+}
+
+void PlotSurface::circleImpl(float x, float y, float radius, QRgb rgb) {
     const QPointF c = toPixel(x, y);
     const double r = std::abs(radius * sx_);
     if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(r)) return;
     const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    if (!box.intersects(QRectF(-1, -1, width_ + 2, height_ + 2))) return;
+    const double reach = pen_ / 2 + 1;
+    if (!box.intersects(QRectF(-reach, -reach, width_ + 2 * reach, height_ + 2 * reach))) return;
     const int cx = int(std::floor(c.x() + 0.5)), cy = int(std::floor(c.y() + 0.5));
     const int ri = int(std::floor(r + 0.5));
-    const QRgb rgb = colour.rgb();
     if (ri > 4096) { // a huge circle crossing the image: let the painter clip it
         QPainter painter(&image_);
-        painter.setPen(colour);
+        painter.setPen(QPen(QColor(rgb), pen_));
         painter.drawEllipse(c, r, r);
     } else {
-        // Midpoint circle.
         QRgb *bits = pixels();
-        int px = ri, py = 0, err = 1 - ri;
-        while (px >= py) {
-            const int xs[8] = {px, py, -py, -px, -px, -py, py, px};
-            const int ys[8] = {py, px, px, py, -py, -px, -px, -py};
-            for (int k = 0; k < 8; ++k)
-                setPixel(bits, cx + xs[k], cy + ys[k], rgb);
-            ++py;
-            if (err < 0) {
-                err += 2 * py + 1;
-            } else {
-                --px;
-                err += 2 * (py - px) + 1;
-            }
-        }
+        forEachCirclePixel(cx, cy, ri, [&](int x, int y) { stamp(bits, x, y, rgb); });
     }
-    markDirty(box.toAlignedRect().adjusted(-1, -1, 1, 1));
+    markDirty(box.toAlignedRect().adjusted(-pen_, -pen_, pen_, pen_));
+}
+
+void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
+    if (circleListeners_) emit circleDrawn(QPointF(x, y), radius, colour);
+    PlotRecord::Op op;
+    op.kind = PlotRecord::Op::Circle;
+    op.rgb = colour.rgb();
+    op.a = x, op.b = y, op.c = radius;
+    keepOp(op);
+    circleImpl(x, y, radius, op.rgb);
 }
 
 void PlotSurface::setTextPosition(float x, float y) {
     textPos_ = QPointF(x, y);
 }
 
+void PlotSurface::textImpl(QPointF at, const QString &text) {
+    const QPointF p = toPixel(at.x(), at.y());
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || std::abs(p.x()) >= kFar || std::abs(p.y()) >= kFar)
+        return;
+    const QStaticText &laidOut = layOut(text);
+    const QPoint topLeft(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
+    const QRect bounds(topLeft, laidOut.size().toSize() + QSize(2 * pen_, pen_));
+    if (!bounds.intersects(image_.rect())) return;
+    QPainter painter(&image_);
+    painter.setFont(deviceFont_);
+    painter.setPen(textColour());
+    painter.drawStaticText(topLeft, laidOut);
+    markDirty(bounds);
+}
+
 void PlotSurface::printText(const QString &text) {
     emit textPrinted(textPos_, text);
-    const QPointF p = toPixel(textPos_.x(), textPos_.y());
-    if (std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) < kFar && std::abs(p.y()) < kFar) {
-        const QStaticText &laidOut = layOut(text);
-        const QPoint topLeft(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
-        const QRect bounds(topLeft, laidOut.size().toSize() + QSize(2, 1));
-        if (bounds.intersects(image_.rect())) {
-            QPainter painter(&image_);
-            painter.setFont(font());
-            painter.setPen(QColor(0, 0, 0));
-            painter.drawStaticText(topLeft, laidOut);
-            markDirty(bounds);
-        }
-    }
+    PlotRecord::Op op;
+    op.kind = PlotRecord::Op::Text;
+    op.a = float(textPos_.x()), op.b = float(textPos_.y());
+    op.first = int32_t(record_.texts.size());
+    keepOp(op);
+    record_.texts.push_back(text);
+    textImpl(textPos_, text);
     // The next line: back to the left edge, one text line lower.
-    const double lineUnits = sy_ != 0 ? QFontMetrics(font()).height() / sy_ : 0.0;
+    const double lineUnits = sy_ != 0 ? QFontMetrics(deviceFont_).height() / sy_ : 0.0;
     textPos_ = QPointF(left_, textPos_.y() + lineUnits);
 }
 
@@ -200,15 +363,83 @@ const QStaticText &PlotSurface::layOut(const QString &text) {
         QStaticText laidOut(text);
         laidOut.setTextFormat(Qt::PlainText);
         laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-        laidOut.prepare(QTransform(), font());
+        laidOut.prepare(QTransform(), deviceFont_);
         it = textCache_.insert(text, laidOut);
     }
     return *it;
 }
 
+void PlotSurface::replayInto(const PlotRecord &record) {
+    image_.fill(backgroundColour());
+    if (!record.base.isNull()) {
+        QPainter painter(&image_); // pixels enlarged as they are: their colours stay exact
+        painter.drawImage(QRect(QPoint(0, 0), image_.size()), record.base);
+    }
+    curve_.on = false;
+    Dirty box;
+    for (const PlotRecord::Op &op : record.ops) {
+        switch (op.kind) {
+        case PlotRecord::Op::Scale:
+            scaleImpl(op.a, op.b, op.c, op.d);
+            break;
+        case PlotRecord::Op::Line:
+            lineImpl(op.a, op.b, op.c, op.d, op.rgb);
+            break;
+        case PlotRecord::Op::Circle:
+            circleImpl(op.a, op.b, op.c, op.rgb);
+            break;
+        case PlotRecord::Op::Points:
+            curve_.on = false;
+            drawCurve(record.xs.data() + op.first, record.ys.data() + op.first, op.count, op.rgb, box);
+            break;
+        case PlotRecord::Op::Text:
+            textImpl(QPointF(op.a, op.b), record.texts[op.first]);
+            break;
+        }
+    }
+}
+
+void PlotSurface::rebuild() {
+    const QSize area = contentsRect().size();
+    if (area.isEmpty()) return;
+    dpr_ = devicePixelRatioF();
+    const QSize device = (QSizeF(area) * dpr_).toSize();
+    if (device != image_.size()) {
+        image_ = QImage(device, QImage::Format_RGB32);
+        width_ = image_.width();
+        height_ = image_.height();
+        stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+        bits_ = nullptr;
+        mayBeShared_ = true;
+    }
+    const double zoom = baseSize_.width() > 0 ? double(area.width()) / baseSize_.width() : 1.0;
+    pen_ = std::max(1, qRound(zoom * dpr_));
+    deviceFont_ = scaledFont(font(), dpr_);
+    textCache_.clear();
+    replayInto(record_);
+    dirty_ = false;
+    update();
+}
+
+void PlotSurface::fitImage() {
+    const QSize device = (QSizeF(contentsRect().size()) * devicePixelRatioF()).toSize();
+    if (device != image_.size() || devicePixelRatioF() != dpr_) rebuild();
+}
+
+void PlotSurface::resizeEvent(QResizeEvent *event) {
+    QFrame::resizeEvent(event);
+    fitImage();
+}
+
 void PlotSurface::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::FontChange) textCache_.clear();
     QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        deviceFont_ = scaledFont(font(), dpr_);
+        textCache_.clear();
+        if (!record_.texts.isEmpty()) rebuild();
+    } else if (event->type() == QEvent::PaletteChange) {
+        rebuild();
+    }
 }
 
 void PlotSurface::postFlush() {
@@ -218,8 +449,13 @@ void PlotSurface::postFlush() {
 void PlotSurface::flushDirty() {
     if (!dirty_) return;
     dirty_ = false;
-    update(QRect(QPoint(dirtyLeft_, dirtyTop_), QPoint(dirtyRight_, dirtyBottom_))
-               .translated(contentsRect().topLeft()));
+    const QRectF device(QPointF(dirtyLeft_, dirtyTop_), QPointF(dirtyRight_ + 1, dirtyBottom_ + 1));
+    const QRectF logical(device.topLeft() / dpr_, device.size() / dpr_);
+    // Within the drawing area: the frame, and the labels that overlap it, need no repaint.
+    update(logical.toAlignedRect()
+               .adjusted(-1, -1, 1, 1)
+               .translated(contentsRect().topLeft())
+               .intersected(contentsRect()));
 }
 
 // Qt calls these with its connection lock held, so they only count, never ask Qt back.
@@ -240,9 +476,85 @@ void PlotSurface::countListeners(const QMetaMethod &signal, int change) {
 }
 
 void PlotSurface::paintEvent(QPaintEvent *event) {
+    if (devicePixelRatioF() != dpr_) rebuild(); // moved to a screen of another scale
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect area = contentsRect();
     const QRect target = event->rect().intersected(area);
-    painter.drawImage(target, image_, target.translated(-area.topLeft()));
+    const QRectF source(QPointF(target.topLeft() - area.topLeft()) * dpr_, QSizeF(target.size()) * dpr_);
+    painter.drawImage(QRectF(target), image_, source);
+}
+
+void PlotSurface::replay(QPainter &painter, QSizeF target) const {
+    if (target.isEmpty()) return;
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(0, 0), target));
+    painter.fillRect(QRectF(QPointF(0, 0), target), backgroundColour());
+    if (!record_.base.isNull()) painter.drawImage(QRectF(QPointF(0, 0), target), record_.base);
+    // One pixel of the layout's own size, in the target's units.
+    const double unit = baseSize_.width() > 0 ? target.width() / baseSize_.width() : 1.0;
+    double left = 0, top = 0, sx = 0, sy = 0, maxStep = 0;
+    auto at = [&](double x, double y) {
+        return QPointF((x - left) * sx + unit / 2, (y - top) * sy + unit / 2);
+    };
+    QFont textFont =
+        scaledFont(font(), contentsRect().width() > 0 ? target.width() / contentsRect().width() : 1);
+    painter.setFont(textFont);
+    painter.setBrush(Qt::NoBrush);
+    for (const PlotRecord::Op &op : record_.ops) {
+        const QColor colour(op.rgb);
+        QPen pen(colour, unit, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        switch (op.kind) {
+        case PlotRecord::Op::Scale:
+            left = op.a, top = op.b;
+            sx = op.c != op.a ? (target.width() - unit) / (double(op.c) - op.a) : 0.0;
+            sy = op.d != op.b ? (target.height() - unit) / (double(op.d) - op.b) : 0.0;
+            maxStep = std::abs(double(op.c) - op.a) / 16;
+            break;
+        case PlotRecord::Op::Line:
+            painter.setPen(pen);
+            painter.drawLine(at(op.a, op.b), at(op.c, op.d));
+            break;
+        case PlotRecord::Op::Circle: {
+            painter.setPen(pen);
+            const double r = std::abs(op.c * sx);
+            painter.drawEllipse(at(op.a, op.b), r, r);
+            break;
+        }
+        case PlotRecord::Op::Points: {
+            // Each curve as one polyline; a point that starts no line is a pen-sized square.
+            painter.setPen(pen);
+            Curve curve;
+            curve.colour(op.rgb);
+            QPolygonF line;
+            auto flush = [&] {
+                if (line.size() == 1)
+                    painter.fillRect(QRectF(line[0] - QPointF(unit / 2, unit / 2), QSizeF(unit, unit)),
+                                     colour);
+                else if (line.size() > 1)
+                    painter.drawPolyline(line);
+                line.clear();
+            };
+            for (int32_t j = op.first; j < op.first + op.count; ++j) {
+                const float x = record_.xs[size_t(j)], y = record_.ys[size_t(j)];
+                const QPointF p = at(x, y);
+                if (!(std::abs(p.x()) < kFar && std::abs(p.y()) < kFar)) {
+                    flush();
+                    curve.on = false;
+                    continue;
+                }
+                if (!curve.next(x, float(maxStep))) flush();
+                line.push_back(p);
+            }
+            flush();
+            break;
+        }
+        case PlotRecord::Op::Text:
+            painter.setPen(textColour());
+            painter.drawText(QRectF(at(op.a, op.b) - QPointF(unit / 2, unit / 2), target),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, record_.texts[op.first]);
+            break;
+        }
+    }
+    painter.restore();
 }

@@ -1,6 +1,20 @@
 // A drawing surface with a persistent image and user coordinates. Each operation draws straight
 // into the image, marks the touched pixels dirty and reports itself, in user coordinates, through
 // its signal; repaints are coalesced and paint only the dirty part from the image.
+//
+// The image has the surface's size in device pixels. The surface keeps the operations drawn since
+// its last clear (a PlotRecord) and draws them again whenever that size, the screen's pixel ratio,
+// the palette or the font changes, so nothing drawn is lost on a zoom or a move to another screen.
+// Lines, circles and points are drawn with a pen about as wide as the zoom factor (in device-
+// independent pixels); at the layout's own size the pen is one pixel, as it always was.
+//
+// Curves: a command draws a curve point by point, and at a fine pixel grid its steep parts would
+// fall apart into loose dots. So points of one curve that land more than a pixel apart are joined
+// by a line in the image (the points reported stay exactly those given). One curve is a run of
+// points of one colour given through plotPoint/plotPoints with no other operation in between, in
+// which x rises by even steps of at most 1/16 of the plot's width: a point that lies left of its
+// predecessor, or further right than 1.5 steps (a point left out) or than that width, starts a new
+// curve. Commands that plot single markers rather than curves therefore still get single points.
 #pragma once
 
 #include <QColor>
@@ -10,13 +24,45 @@
 #include <QPointF>
 #include <QRect>
 #include <QStaticText>
+#include <QStringList>
+
+#include "ui/scaled_font.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+// What a surface has drawn since its last clear, in user coordinates, in drawing order: enough to
+// draw it again at any size or into any painter (a picture export is a replay into its painter).
+struct PlotRecord {
+    struct Op {
+        enum Kind : uint8_t { Scale, Line, Circle, Points, Text };
+        Kind kind = Scale;
+        QRgb rgb = 0;
+        // Scale: left, top, right, bottom. Line: x1, y1, x2, y2. Circle: x, y, radius. Text: x, y.
+        float a = 0, b = 0, c = 0, d = 0;
+        // Points: the first index into xs/ys and the count. Text: the index into texts.
+        int32_t first = 0, count = 0;
+    };
+    std::vector<Op> ops;
+    std::vector<float> xs, ys; // the points of all Points runs
+    QStringList texts;
+    // When the operations outgrew the bounds below, the picture as it was then; the operations
+    // that follow draw over it (scaled to the new size).
+    QImage base;
+
+    // Bounds of the memory kept per surface (a 10001-point curve is under 1 % of the points).
+    static constexpr size_t kMaxPoints = size_t(1) << 20;
+    static constexpr size_t kMaxOps = size_t(1) << 16;
+};
 
 class PlotSurface : public QFrame {
     Q_OBJECT
   public:
-    // `drawingSize` is the size of the image, inside the frame's sunken border.
+    // `drawingSize` is the size of the drawing area, inside the frame's sunken border, at zoom 1.
     PlotSurface(const QString &name, QSize drawingSize, QWidget *parent = nullptr);
 
     void setScale(float left, float top, float right, float bottom);
@@ -28,18 +74,20 @@ class PlotSurface : public QFrame {
     void plotPoint(float x, float y, const QColor &colour) { plotPoint(x, y, colour.rgb()); }
     // The same for a colour given as 0xffRRGGBB, the form the hot loops of the commands use.
     void plotPoint(float x, float y, QRgb rgb) {
-        const double ux = (x - left_) * sx_ + 0.5, uy = (y - top_) * sy_ + 0.5;
-        if (ux >= 0 && uy >= 0 && ux < width_ && uy < height_) { // truncation is floor here
-            const int px = int(ux), py = int(uy);
-            pixels()[py * stride_ + px] = rgb;
-            markDirty(px, py, px, py);
+        keepPoints(&x, &y, 1, rgb);
+        if (pen_ == 1) [[likely]] {
+            drawOnePixel(x, y, rgb);
+        } else {
+            Dirty box;
+            drawCurve(&x, &y, 1, rgb, box);
+            if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
         }
         if (pointListeners_) emitPointPlotted(x, y, rgb);
     }
     void setTextPosition(float x, float y);
     void printText(const QString &text);
 
-    // A copy taken of it shares its pixels until the surface draws again (then the surface detaches).
+    // In device pixels. A copy taken of it shares its pixels until the surface draws again.
     const QImage &image() const {
         mayBeShared_ = true;
         return image_;
@@ -47,8 +95,19 @@ class PlotSurface : public QFrame {
     QPointF textPosition() const { return textPos_; }
     // The user coordinates of the drawing area's corners, as set by setScale.
     QRectF scale() const { return QRectF(QPointF(left_, top_), QPointF(right_, bottom_)); }
-    // Pixel column and row of a user point (may lie outside the image).
+    // Device pixel column and row of a user point (may lie outside the image).
     QPointF toPixel(double x, double y) const { return {(x - left_) * sx_, (y - top_) * sy_}; }
+    // The user point under a position in the widget's coordinates (a mouse position), at any zoom.
+    QPointF fromWidget(QPointF at) const;
+    // The pen's width in device pixels.
+    int penWidth() const { return pen_; }
+    QColor backgroundColour() const;
+    QColor textColour() const;
+
+    const PlotRecord &record() const { return record_; }
+    // Draws the record into `painter` over the rectangle (0, 0, target): the background, the
+    // operations with lines and texts in proportion to the target, the way the screen shows them.
+    void replay(QPainter &painter, QSizeF target) const;
 
   signals:
     void scaleSet(double left, double top, double right, double bottom);
@@ -60,11 +119,67 @@ class PlotSurface : public QFrame {
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void connectNotify(const QMetaMethod &signal) override;
     void disconnectNotify(const QMetaMethod &signal) override;
 
   private:
+    struct Dirty {
+        int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+        void add(int l, int t, int r, int b) {
+            left = std::min(left, l), top = std::min(top, t);
+            right = std::max(right, r), bottom = std::max(bottom, b);
+        }
+    };
+    // The curve being drawn: its colour, last point (user x, device pixel) and step in x.
+    struct Curve {
+        bool on = false;
+        QRgb rgb = 0;
+        float x = 0;
+        float limit = 0; // the widest step the next point may take and still continue the curve
+        int px = 0, py = 0;
+        // Takes the next point (of the colour of the curve); true when it continues the curve
+        // (see the top of this file).
+        bool next(float nx, float maxStep) {
+            const float d = nx - x;
+            const bool joined = on & (d >= 0) & (d <= limit);
+            // A step of 0 (a vertical run) sets no bound; a first step bounds the next ones.
+            limit = joined & (d > 0) ? std::min(maxStep, 1.5f * d) : maxStep;
+            on = true;
+            x = nx;
+            return joined;
+        }
+        // A new colour starts a new curve.
+        void colour(QRgb c) {
+            on = on && rgb == c;
+            rgb = c;
+        }
+    };
+    static bool apart(int px, int py, int lastPx, int lastPy) {
+        return (unsigned(px - lastPx + 1) > 2u) | (unsigned(py - lastPy + 1) > 2u);
+    }
+    // plotPoint's own drawing with a one-pixel pen, without the set-up of a loop.
+    void drawOnePixel(float x, float y, QRgb rgb) {
+        const double fx = (x - left_) * sx_ + 0.5, fy = (y - top_) * sy_ + 0.5;
+        if (!(std::abs(fx) < kFar && std::abs(fy) < kFar)) [[unlikely]] { // also NaN
+            curve_.on = false;
+            return;
+        }
+        const int px = int(fx), py = int(fy); // floor inside the image (see drawCurveWith)
+        curve_.colour(rgb);
+        const int lastPx = curve_.px, lastPy = curve_.py;
+        const bool joined = curve_.next(x, maxStep_);
+        curve_.px = px, curve_.py = py;
+        if (joined && apart(px, py, lastPx, lastPy)) [[unlikely]] {
+            Dirty box;
+            segment(lastPx, lastPy, px, py, rgb, box);
+            if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
+        } else if (fx >= 0 && fy >= 0 && px < width_ && py < height_) {
+            pixels()[py * stride_ + px] = rgb;
+            markDirty(px, py, px, py);
+        }
+    }
     // The image's pixels for writing; bits() detaches the image if a copy of it is shared.
     // The pixels are only shared after image() handed the image out; only then does bits() (which
     // detaches a shared image) have to be asked again.
@@ -75,12 +190,35 @@ class PlotSurface : public QFrame {
         }
         return bits_;
     }
-    void setPixel(QRgb *pixels, int px, int py, QRgb rgb) {
-        if (unsigned(px) < unsigned(width_) && unsigned(py) < unsigned(height_))
-            pixels[py * stride_ + px] = rgb;
+    // A pen-sized square at the pixel, clipped to the image.
+    void stamp(QRgb *bits, int px, int py, QRgb rgb) {
+        if (pen_ == 1) {
+            if (unsigned(px) < unsigned(width_) && unsigned(py) < unsigned(height_))
+                bits[py * stride_ + px] = rgb;
+            return;
+        }
+        stampWide(bits, px, py, rgb);
     }
+    void stampWide(QRgb *bits, int px, int py, QRgb rgb);
+    // The rectangle of pixels (inclusive), clipped to the image.
+    void fillPixels(QRgb *bits, int left, int top, int right, int bottom, QRgb rgb);
+
+    // The points as one run of the current curve: each point itself, joined to the last one where
+    // they lie apart. Keeps nothing and reports nothing.
+    void drawCurve(const float *x, const float *y, int n, QRgb rgb, Dirty &box);
+    template <bool Wide> void drawCurveWith(const float *x, const float *y, int n, QRgb rgb, Dirty &box);
+    // A line between two pixels (which may lie far outside the image), clipped to the image.
+    void segment(int x0, int y0, int x1, int y1, QRgb rgb, Dirty &box);
+    void lineImpl(float x1, float y1, float x2, float y2, QRgb rgb);
+    void circleImpl(float x, float y, float radius, QRgb rgb);
+    void textImpl(QPointF at, const QString &text);
+    void scaleImpl(float left, float top, float right, float bottom);
+
     // Grows the rectangle to repaint (pixels, inclusive); one repaint is posted for many operations.
     void markDirty(int left, int top, int right, int bottom) {
+        left = std::max(left, 0), top = std::max(top, 0);
+        right = std::min(right, width_ - 1), bottom = std::min(bottom, height_ - 1);
+        if (left > right || top > bottom) return;
         if (!dirty_) {
             dirty_ = true;
             dirtyLeft_ = left, dirtyTop_ = top, dirtyRight_ = right, dirtyBottom_ = bottom;
@@ -91,23 +229,65 @@ class PlotSurface : public QFrame {
         dirtyRight_ = std::max(dirtyRight_, right), dirtyBottom_ = std::max(dirtyBottom_, bottom);
     }
     void markDirty(const QRect &r) {
-        const QRect c = r.intersected(image_.rect());
-        if (!c.isEmpty()) markDirty(c.left(), c.top(), c.right(), c.bottom());
+        if (!r.isEmpty()) markDirty(r.left(), r.top(), r.right(), r.bottom());
     }
+
+    // Keeping: a new point extends the open run of its colour; every other operation closes it.
+    void keepPoints(const float *x, const float *y, int n, QRgb rgb) {
+        if (record_.xs.size() + size_t(n) > PlotRecord::kMaxPoints) [[unlikely]]
+            startFromImage();
+        if (!runOpen_ || record_.ops.back().rgb != rgb) [[unlikely]] {
+            PlotRecord::Op op;
+            op.kind = PlotRecord::Op::Points;
+            op.rgb = rgb;
+            op.first = int32_t(record_.xs.size());
+            keepOp(op);
+            runOpen_ = true;
+        }
+        if (n == 1) {
+            record_.xs.push_back(*x);
+            record_.ys.push_back(*y);
+        } else {
+            record_.xs.insert(record_.xs.end(), x, x + n);
+            record_.ys.insert(record_.ys.end(), y, y + n);
+        }
+        record_.ops.back().count += n;
+    }
+    void keepOp(const PlotRecord::Op &op);
+    // Past the bounds: the picture so far becomes the base, the operations start afresh.
+    void startFromImage();
+    void startRecord();
+    // Fits the image to the widget's size in device pixels and draws the record again.
+    void rebuild();
+    void fitImage();
+    void replayInto(const PlotRecord &record);
+
     void postFlush();
     const QStaticText &layOut(const QString &text);
     void emitPointPlotted(float x, float y, QRgb rgb);
     void flushDirty();
     void countListeners(const QMetaMethod &signal, int change);
 
+    // Pixel coordinates beyond this are far outside any image; lines are clipped before they are
+    // rasterised, so the bound only keeps the arithmetic in range.
+    static constexpr double kFar = 1e9;
+
+    QSize baseSize_;
+    QFont deviceFont_; // the font in device pixels
     QImage image_;
     int width_ = 0, height_ = 0;
+    double dpr_ = 1;
+    int pen_ = 1;
     QRgb *bits_ = nullptr;
     mutable bool mayBeShared_ = true;
     qsizetype stride_ = 0; // in pixels
     double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
-    double sx_ = 1, sy_ = 1; // pixels per user unit, signed
+    double sx_ = 1, sy_ = 1; // device pixels per user unit, signed
+    float maxStep_ = 0;      // the widest x step within one curve
+    Curve curve_;
     QPointF textPos_;
+    PlotRecord record_;
+    bool runOpen_ = false;
     static constexpr qsizetype kTextCacheSize = 4096;
     QHash<QString, QStaticText> textCache_;
     bool dirty_ = false;

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class LayoutZoom;
 class PlotSurface;
 class QCheckBox;
 class QGroupBox;
@@ -76,6 +77,10 @@ class MainWindow : public QMainWindow {
 
     QPointer<QWidget> form2;          // the About window while it is open
     QPointer<QWidget> responseWindow; // "Анализ поверхности отклика" while it is open
+
+    // Zooms the whole layout with the window (the central widget's font, not the window's); controls
+    // moved later move through its setBaseGeometry. Windows of their own follow its zoomChanged.
+    LayoutZoom *zoom = nullptr;
 
     ReadoutState readouts; // what the last curve command drew, for the readout under the mouse
 

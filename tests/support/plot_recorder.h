@@ -5,6 +5,7 @@
 #include "plot/plot_surface.h"
 
 #include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
@@ -42,3 +43,12 @@ class PlotRecorder : public QObject {
     QVector<Point> points;
     QVector<Text> texts;
 };
+
+// The pixels of the image in exactly that colour.
+inline int countColour(const QImage &image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour;
+    return n;
+}
