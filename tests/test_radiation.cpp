@@ -142,6 +142,8 @@ class RadiationTest : public QObject {
     void outputWithoutPoints();
     void outputKeptAfterFailure();
     void outputFailedWriteClosesFile();
+    void outputClosedHoweverTheRunEnds_data();
+    void outputClosedHoweverTheRunEnds();
     void outputEveryPointAsTheFormula_data();
     void outputEveryPointAsTheFormula();
     void outputFailureLeavesThePointsBefore();
@@ -531,6 +533,43 @@ void RadiationTest::outputFailedWriteClosesFile() {
     QVERIFY(QFile::remove(outPath("rtfull")));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
     QCOMPARE(recordedPoints(readFile(outPath("rtfull"))).size(), 40);
+}
+
+void RadiationTest::outputClosedHoweverTheRunEnds_data() {
+    QTest::addColumn<QString>("iMax");
+    QTest::addColumn<QString>("nOut");
+    QTest::addColumn<int>("throwAt"); // the drawn point whose listener throws bad_alloc, or 0
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("to its end") << "900"
+                                << "40" << 0 << false;
+    QTest::newRow("a checked operation fails") << "20000"
+                                               << "2" << 0 << true; // at point 10001
+    QTest::newRow("a foreign exception reaches the trap") << "900"
+                                                          << "40" << 300 << true;
+}
+
+// The output file is kept open while the command runs and closed however the run ends.
+void RadiationTest::outputClosedHoweverTheRunEnds() {
+    QFETCH(QString, iMax);
+    QFETCH(QString, nOut);
+    QFETCH(int, throwAt);
+    QFETCH(bool, failed);
+    f->Check1->setChecked(true);
+    QVERIFY(typeInto(*f, "Text12", "rtclosed"));
+    QVERIFY(typeInto(*f, "Text40", iMax));
+    QVERIFY(typeInto(*f, "Text39", nOut));
+    const QString path = outPath("rtclosed");
+    int drawn = 0, openWhileDrawing = -1;
+    QObject listening;
+    connect(f->Picture1, &PlotSurface::pointPlotted, &listening, [&] {
+        if (++drawn == 100) openWhileDrawing = openDescriptors(path);
+        if (drawn == throwAt) throw std::bad_alloc();
+    });
+    QCOMPARE(clickAndCatch(*f, "Command1"), failed ? QStringList{kInputMessage} : QStringList());
+    QCOMPARE(openWhileDrawing, 1); // the count below sees the file while it is open
+    QCOMPARE(openDescriptors(path), 0);
+    QCOMPARE(readFile(path).contains("EE="), !failed);
+    if (throwAt) QCOMPARE(drawn, throwAt);
 }
 
 // Every point written (nOut above 2·iMax), over three blocks and a part: each record holds the
