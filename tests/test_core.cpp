@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -92,6 +94,8 @@ class CoreTest : public QObject {
     void planckBlockRefusesOverflowingHeights();
     void planckLikeIntegral_data();
     void planckLikeIntegral();
+    void criteriaAheadAsOneByOne_data();
+    void criteriaAheadAsOneByOne();
     void peakHeightFigures();
     void planSetups_data();
     void planSetups();
@@ -318,6 +322,119 @@ void CoreTest::planckLikeIntegral() {
     }));
     QCOMPARE(failed[1].value(), vMax / iMax);
     QCOMPARE(failed[2].value(), 0.0);
+}
+
+// The criteria summed ahead side by side against integralCriterion called curve by curve, in the
+// order of a plan run: the same response, sigmaT4, Esum and grid bit for bit after every call, and
+// a failure at the same step with the same state left.
+namespace {
+struct CriterionRow {
+    std::vector<PlanckLike> curves;
+    double vMax, grid0;
+    int iMax;
+    int summedAhead; // of the distinct curves
+};
+
+// The 24 or 31 level combinations of a plan around k: ±1 intervals of 10 % (the core), ±arm (the
+// star), the centre repeated; in one form.
+std::vector<PlanckLike> planCurves(const double (&k)[4], bool minusOne, double arm, int centre) {
+    std::vector<PlanckLike> curves;
+    auto at = [&](const double(&x)[4]) {
+        double level[4];
+        for (int i = 0; i < 4; ++i)
+            level[i] = x[i] * (10 * k[i] / 100) + k[i];
+        curves.push_back({level[0], level[1], level[2], level[3], minusOne});
+    };
+    for (int u = 0; u < 16; ++u)
+        at({u & 8 ? -1.0 : 1.0, u & 4 ? -1.0 : 1.0, u & 2 ? -1.0 : 1.0, u & 1 ? -1.0 : 1.0});
+    for (int i = 0; i < 4; ++i)
+        for (double s : {arm, -arm}) {
+            double x[4] = {0, 0, 0, 0};
+            x[i] = s;
+            at(x);
+        }
+    for (int u = 0; u < centre; ++u)
+        at({0, 0, 0, 0});
+    return curves;
+}
+
+bool sameBits(Real a, Real b) {
+    return std::bit_cast<uint64_t>(a.value()) == std::bit_cast<uint64_t>(b.value());
+}
+} // namespace
+
+Q_DECLARE_METATYPE(CriterionRow)
+
+void CoreTest::criteriaAheadAsOneByOne_data() {
+    QTest::addColumn<CriterionRow>("row");
+    const double startUp[4] = {4.626e-50, 3, 4.8e-11, 5700};
+    QTest::newRow("uniform-rotatable plan, Planck form")
+        << CriterionRow{planCurves(startUp, true, 2, 7), 2e15, 0, 10001, 25};
+    QTest::newRow("orthogonal plan, Wien form, a part block")
+        << CriterionRow{planCurves(startUp, false, 1, 1), 2e15, 0, 300, 25};
+    QTest::newRow("grid point 0 not at 0")
+        << CriterionRow{planCurves(startUp, true, 1, 1), 2e15, 3e10, 700, 25};
+    // k3 a thousand times smaller: the first blocks' exponents are too small for Planck's form and
+    // go the checked way, the rest fast.
+    const double flat[4] = {4.626e-50, 3, 4.8e-14, 5700};
+    QTest::newRow("doubtful first blocks") << CriterionRow{planCurves(flat, true, 2, 1), 2e15, 0, 10001, 25};
+    // k1 about 1E251 brings the sum of the Wien form near the largest double: the run at −1
+    // interval stays below it, the centre just, the others overflow half-way through a block.
+    const double huge[4] = {1.15e251, 3, 4.8e-11, 5700};
+    QTest::newRow("sums that overflow mid-integral")
+        << CriterionRow{planCurves(huge, false, 1, 1), 2e15, 0, 10001, -1};
+    QTest::newRow("values that overflow") << CriterionRow{
+        {{1e270, 3, 4.8e-11, 5700, true}, {4.626e-50, 3, 4.8e-11, 5700, true}}, 2e15, 0, 10001, 1};
+    QTest::newRow("k4 = 0 divides by zero at step 1, 1E80 overflows sigmaT4")
+        << CriterionRow{{{1, 3, 1, 0, true}, {4.626e-50, 3, 4.8e-11, 1e80, false}}, 2e15, 0, 5000, 1};
+    QTest::newRow("negative frequencies, k2 = 3 and 2.5") << CriterionRow{
+        {{4.626e-50, 3, 4.8e-11, 5700, false}, {4.626e-50, 2.5, 4.8e-11, 5700, false}}, -2e15, 0, 600, 1};
+    QTest::newRow("past the grid") << CriterionRow{planCurves(startUp, true, 1, 1), 2e15, 0, 10002, 0};
+    QTest::newRow("no steps") << CriterionRow{planCurves(startUp, true, 1, 1), 2e15, 0, 0, 0};
+}
+
+void CoreTest::criteriaAheadAsOneByOne() {
+    QFETCH(CriterionRow, row);
+    Grid ahead, oneByOne;
+    ahead.fill(Real(-7));
+    ahead[0] = row.grid0;
+    oneByOne = ahead;
+    Real sigmaAhead = -1, esumAhead = -1, sigmaOne = -1, esumOne = -1;
+    PlanckLikeCriteria criteria(row.curves, row.vMax, row.iMax, row.grid0);
+    std::vector<PlanckLike> order = row.curves;
+    order.push_back(row.curves.front()); // asked once more at the end, as the zero levels are
+    order.push_back({1, 1, 1, 1, true}); // and one that was not summed ahead
+    int failures = 0, summed = 0;
+    bool failedNearTheTop = false; // a sum that overflowed after most of its steps
+    for (size_t u = 0; u < order.size(); ++u) {
+        const PlanckLike &c = order[u];
+        summed += u < row.curves.size() && criteria.summedAhead(c) &&
+                  std::find_if(row.curves.begin(), row.curves.begin() + u, [&](const PlanckLike &e) {
+                      return e.k1 == c.k1 && e.k2 == c.k2 && e.k3 == c.k3 && e.k4 == c.k4;
+                  }) == row.curves.begin() + u;
+        Real aheadResult = -1, oneResult = -1;
+        const bool aheadFailed = throwsRuntimeError([&] {
+            aheadResult = criteria.criterion(c, sigmaSB, row.vMax, row.iMax, ahead, sigmaAhead, esumAhead);
+        });
+        const bool oneFailed = throwsRuntimeError([&] {
+            oneResult = integralCriterion(c, sigmaSB, row.vMax, row.iMax, oneByOne, sigmaOne, esumOne);
+        });
+        const QByteArray at = QByteArray::number(qulonglong(u));
+        QVERIFY2(aheadFailed == oneFailed, at);
+        failures += oneFailed;
+        failedNearTheTop |= oneFailed && esumOne.value() > 1e307;
+        if (!oneFailed) QVERIFY2(sameBits(aheadResult, oneResult), at);
+        QVERIFY2(sameBits(sigmaAhead, sigmaOne), at);
+        QVERIFY2(sameBits(esumAhead, esumOne), at);
+        for (int i = Grid::lower; i <= Grid::upper; ++i)
+            QVERIFY2(sameBits(ahead[i], oneByOne[i]), at + " at point " + QByteArray::number(i));
+    }
+    if (row.summedAhead >= 0) QCOMPARE(summed, row.summedAhead);
+    if (QByteArray(QTest::currentDataTag()).startsWith("sums that overflow")) {
+        // The overflowing ones are left to the checked steps, which fail in the middle.
+        QVERIFY(failures > 0 && summed > 0);
+        QVERIFY(failedNearTheTop);
+    }
 }
 
 // The start-up boxes: Hp about 10.4 without the -1, 11.0 with it.

@@ -2,6 +2,7 @@
 #include "core/data_file.h"
 #include "core/number_text.h"
 #include "core/plan_catalogue.h"
+#include "core/planck_like.h"
 #include "core/quadratic_fit.h"
 #include "doe/run_plan.h"
 #include "plan_reference.h"
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -119,6 +121,7 @@ class DoeTest : public QObject {
     void allResponsesZero();
     void criterionWithoutIntervals();
     void criterionSource();
+    void criterionOverflowsMidRun();
     void traps_data();
     void traps();
     void rerunByMainScroll();
@@ -439,6 +442,54 @@ void DoeTest::criterionSource() {
         previous = v;
     }
     QVERIFY2(near(f->Esum.value(), e, 1e-12), qPrintable(QString::number(f->Esum.value() / e - 1)));
+}
+
+void DoeTest::criterionOverflowsMidRun() {
+    // With k1 = 1E244 the Wien-form sums of the core runs stay below 1E306, their responses (×100)
+    // finite, while the star run at k2 + 2 intervals overflows a few hundred steps into its
+    // integral. The runs before it answer as integralCriterion does, bit for bit, and it leaves
+    // sigmaT4, Esum and vGrid as integralCriterion leaves them.
+    auto f = newForm();
+    choose(*f, "Option14");
+    choose(*f, "Option4");
+    QVERIFY(typeInto(*f, "Text41", QStringLiteral("1E+244")));
+    QVERIFY(typeInto(*f, "Text40", QStringLiteral("10001")));
+    f->Check2->setChecked(false);
+    Grid grid = f->vGrid;
+    QCOMPARE(runPlanCatching(*f), QStringList{kProcessing});
+    const DoeState &d = f->doe;
+    Real sigmaT4 = -1, Esum = -1;
+    int failedAt = 0;
+    for (int u = 1; u <= d.plan.runCount.value() && !failedAt; ++u) {
+        Real k[5];
+        for (int i = 1; i <= 4; ++i)
+            k[i] = d.designMatrix[i][u] * d.kInterval[i] + d.kZero[i];
+        try {
+            const Real y = integralCriterion({k[1].value(), k[2].value(), k[3].value(), k[4].value(), false},
+                                             f->phys.sigmaSB, f->vMax, f->iMax, grid, sigmaT4, Esum);
+            QCOMPARE(std::bit_cast<uint64_t>(d.response[u].value()), std::bit_cast<uint64_t>(y.value()));
+        } catch (const RuntimeError &) {
+            failedAt = u;
+            // On a fresh grid the failing integral shows how far it came.
+            Grid fresh;
+            Real s, e;
+            try {
+                integralCriterion({k[1].value(), k[2].value(), k[3].value(), k[4].value(), false},
+                                  f->phys.sigmaSB, f->vMax, f->iMax, fresh, s, e);
+            } catch (const RuntimeError &) {
+            }
+            int written = 0;
+            while (written < Grid::upper && fresh[written + 1] != Real(0))
+                ++written;
+            QVERIFY2(written > 100 && written < 10001, qPrintable(QString::number(written)));
+        }
+    }
+    QVERIFY(failedAt > 16);
+    QCOMPARE(std::bit_cast<uint64_t>(f->Esum.value()), std::bit_cast<uint64_t>(Esum.value()));
+    QCOMPARE(std::bit_cast<uint64_t>(f->sigmaT4.value()), std::bit_cast<uint64_t>(sigmaT4.value()));
+    for (int i = Grid::lower; i <= Grid::upper; ++i)
+        QVERIFY2(f->vGrid[i] == grid[i], qPrintable(QString::number(i)));
+    QCOMPARE(d.response[failedAt].value(), 0.0);
 }
 
 void DoeTest::traps_data() {

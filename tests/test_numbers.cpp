@@ -5,12 +5,52 @@
 #include "test_support.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QtTest>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
+// The formatting as it was written with printf's %.*e, the reference of the faster one: the same
+// texts byte for byte.
+QString printfSignificant(double x, int digits) {
+    if (x == 0.0 || !std::isfinite(x)) return x == 0.0 ? QStringLiteral("0") : QString::number(x);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, x);
+    const char *p = buf;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    QString mantissa;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') mantissa += QLatin1Char(*p);
+    const int exponent = std::atoi(p + 1);
+    while (mantissa.size() > 1 && mantissa.endsWith(u'0'))
+        mantissa.chop(1);
+    const QString sep = QLocale().decimalPoint();
+    QString out = negative ? QStringLiteral("-") : QString();
+    if (exponent >= digits || exponent < -4) {
+        out += mantissa.left(1);
+        if (mantissa.size() > 1) out += sep + mantissa.mid(1);
+        out += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+        out += QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+    } else if (exponent >= 0) {
+        const int intDigits = exponent + 1;
+        out += mantissa.left(intDigits);
+        if (mantissa.size() < intDigits)
+            out += QString(intDigits - mantissa.size(), u'0');
+        else if (mantissa.size() > intDigits)
+            out += sep + mantissa.mid(intDigits);
+    } else {
+        out += u'0' + sep + QString(-exponent - 1, u'0') + mantissa;
+    }
+    return out;
+}
+
 template <typename F> bool throwsRuntimeError(F &&f) {
     try {
         f();
@@ -33,6 +73,7 @@ class NumbersTest : public QObject {
     void formatReal_data();
     void formatReal();
     void formatReal32AndInt();
+    void formattingAsWithPrintf();
     void checkedArithmeticRaises_data();
     void checkedArithmeticRaises();
     void checkedArithmeticAllows();
@@ -209,6 +250,76 @@ void NumbersTest::formatReal32AndInt() {
     QCOMPARE(plotNumber(1.41), QStringLiteral(" 1,41 "));
     QCOMPARE(plotNumber(-1.41), QStringLiteral("-1,41 "));
     QCOMPARE(plotNumber(fix(Real(-0.7))), QStringLiteral(" 0 "));
+}
+
+// formatReal, formatReal32 and plotNumber against the printf formatting over a table: the edges
+// of the fixed and exponent forms, rounding across a power of ten, ties in the last digit, the
+// ends of the range, and random bit patterns of doubles and floats and short decimals; in three
+// locales, one with a separator outside Latin-1.
+void NumbersTest::formattingAsWithPrintf() {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1e-4,
+                                  9.99999999999999e-5,
+                                  0.000099999999999999995,
+                                  1e15,
+                                  999999999999999.0,
+                                  999999999999999.4,
+                                  999999999999999.6,
+                                  1e14,
+                                  9999999.0,
+                                  9999999.5,
+                                  99999995.0,
+                                  1234567.5,
+                                  0.5,
+                                  0.125,
+                                  2.5e-5,
+                                  1.5,
+                                  2.5,
+                                  0.15,
+                                  0.000123456789012345678,
+                                  5e-324,
+                                  2.2250738585072014e-308,
+                                  DBL_MAX,
+                                  -DBL_MAX,
+                                  1e100,
+                                  1e-100,
+                                  1e-5,
+                                  123456789012345.67,
+                                  5.67e-8 * 5700 * 5700 * 5700 * 5700,
+                                  4.626e-50,
+                                  3.0,
+                                  4.8e-11,
+                                  5700.0,
+                                  1.0 / 3.0,
+                                  2.0 / 3.0,
+                                  1e21,
+                                  1e22,
+                                  1e23};
+    QRandomGenerator random(16);
+    for (int i = 0; i < 20000; ++i) {
+        const double bits = std::bit_cast<double>(random.generate64());
+        if (std::isfinite(bits)) values.push_back(bits);
+        // a few digits at a power of ten, as typed into a box
+        values.push_back(double(random.bounded(1, 100000)) * std::pow(10.0, random.bounded(-30, 30)));
+    }
+    std::vector<float> floats = {0.0f,  15.99f,     1.0f / 3.0f, 12345678.0f, 9999999.0f, 9999999.5f,
+                                 1e-4f, 9.9999e-5f, FLT_MAX,     FLT_MIN,     1e-45f};
+    for (int i = 0; i < 20000; ++i) {
+        const float bits = std::bit_cast<float>(quint32(random.generate()));
+        if (std::isfinite(bits)) floats.push_back(bits);
+    }
+    for (const QLocale &locale : {commaLocale(), pointLocale(), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+        LocaleScope scope(locale);
+        for (double x : values) {
+            const QString expected = printfSignificant(x, 15);
+            QCOMPARE(::formatReal(x), expected);
+            QCOMPARE(plotNumber(x), (x < 0 ? QString() : QStringLiteral(" ")) + expected + u' ');
+        }
+        for (float x : floats)
+            QCOMPARE(formatReal32(x), printfSignificant(double(x), 7));
+    }
+    QCOMPARE(QLocale(QLocale::Arabic, QLocale::Egypt).decimalPoint().front().unicode() > 0xff, true);
 }
 
 void NumbersTest::checkedArithmeticRaises_data() {

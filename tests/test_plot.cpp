@@ -64,6 +64,7 @@ class PlotTest : public QObject {
     void textAndLineAdvance();
     void copiesOfTheImageStayAsTaken();
     void pointsInBulkAsOneByOne();
+    void textsBetweenOtherOperations();
 };
 
 void PlotTest::mainGridAtOffsets_data() {
@@ -238,6 +239,99 @@ void PlotTest::pointsInBulkAsOneByOne() {
         QCOMPARE(b.points[j].colour, QColor(0, 160, 0));
     }
     QCOMPARE(countColour(bulk.main.image(), QColor(0, 160, 0)), 4);
+}
+
+namespace {
+QStringList gPainterMessages;
+void keepPainterMessages(QtMsgType, const QMessageLogContext &, const QString &message) {
+    if (message.contains(QStringLiteral("paint"), Qt::CaseInsensitive)) gPainterMessages << message;
+}
+
+// Texts between every other way of touching the image: its pixels, a fill, a painter of its own
+// (a circle far larger than the image), the bounds of the record, a copy handed out, a new font,
+// palette or size. The huge circle comes before the picture becomes the base of the record, so
+// the redraws that follow keep it as it was drawn live. `handOut` takes a copy of the image after each step,
+// so each text has been drawn by a painter of its own.
+void drawMixed(PlotSurface &p, bool handOut) {
+    const QColor red(250, 0, 0), blue(0, 0, 250);
+    auto then = [&](auto draw) {
+        draw();
+        if (handOut) (void)p.image();
+    };
+    auto text = [&](float x, float y, const char *t) {
+        then([&] {
+            p.setTextPosition(x, y);
+            p.printText(QString::fromLatin1(t));
+        });
+    };
+    text(1, 11, "1,2345");
+    text(1, 10.5f, "-0,5"); // two texts in a row share the painter
+    then([&] { p.drawLine(0, 11.5f, 8, 10, red); });
+    text(1, 10, "6,789");
+    then([&] { p.plotPoint(2, 10.2f, blue); });
+    then([&] { p.clear(); });
+    then([&] { drawMainGrid(p, 12); });
+    text(4, 9, "Bx");
+    then([&] { p.drawCircle(-390, 6, 400, red); }); // the painter's own circle, through (10, 6)
+    text(4, 8.5f, "Cx");
+    then([&] { p.drawCircle(12, 6, 1, blue); });
+    text(6, 8, "Dx");
+    then([&] { // past the bound of the kept points: the picture so far becomes the base
+        std::vector<float> xs(PlotRecord::kMaxPoints), ys(PlotRecord::kMaxPoints);
+        for (size_t j = 0; j < xs.size(); ++j)
+            xs[j] = 20.0f * float(j) / float(xs.size()), ys[j] = 3 + float(j % 7) * 0.01f;
+        p.plotPoints(xs.data(), ys.data(), int(xs.size()), qRgb(0, 160, 0));
+    });
+    text(6, 7, "Ex");
+    then([&] { p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9)); });
+    text(8, 6, "Fx");
+    then([&] {
+        QPalette darker = p.palette();
+        darker.setColor(QPalette::ButtonText, QColor(40, 40, 90));
+        p.setPalette(darker);
+    });
+    text(8, 5, "Gx");
+    then([&] { p.resize(p.size() + QSize(40, 30)); });
+    text(9, 4, "Hx");
+    text(3, 11, "Ix");
+}
+} // namespace
+
+// Texts in a row share one painter; it is ended before the image is touched any other way, so
+// the picture is the one of a painter a text, and Qt complains of no second painter.
+void PlotTest::textsBetweenOtherOperations() {
+    gPainterMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepPainterMessages);
+    QImage shared, own, sharedShown, ownShown;
+    {
+        Surfaces a, b, c, d; // c and d on the screen: repaints, and a resize rebuilds them
+        for (PlotSurface *shown : {&c.main, &d.main}) {
+            shown->show();
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+        }
+        drawMixed(a.main, false);
+        drawMixed(b.main, true);
+        drawMixed(c.main, false);
+        drawMixed(d.main, true);
+        for (PlotSurface *shown : {&c.main, &d.main}) {
+            shown->repaint();
+            shown->setTextPosition(2, 2);
+            shown->printText(QStringLiteral("Kx"));
+            shown->repaint();
+            shown->printText(QStringLiteral("Lx"));
+        }
+        shared = a.main.image(), own = b.main.image();
+        sharedShown = c.main.image(), ownShown = d.main.image();
+        for (PlotSurface *surface : {&a.main, &c.main}) // each goes with its painter open
+            surface->printText(QStringLiteral("Mx"));
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(gPainterMessages, QStringList());
+    QCOMPARE(shared, own);
+    QCOMPARE(sharedShown, ownShown);
+    QVERIFY(sharedShown.size() != shared.size()); // rebuilt at its new size
+    for (const QImage &image : {shared, sharedShown})
+        QVERIFY(countColour(image, QColor(250, 0, 0)) > 100); // the huge circle was drawn
 }
 
 QTEST_MAIN(PlotTest)

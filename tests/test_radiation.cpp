@@ -13,6 +13,8 @@
 #include <QtTest>
 
 #include <cfloat>
+#include <csignal>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <optional>
@@ -140,6 +142,11 @@ class RadiationTest : public QObject {
     void outputWithoutPoints();
     void outputKeptAfterFailure();
     void outputFailedWriteClosesFile();
+    void outputClosedHoweverTheRunEnds_data();
+    void outputClosedHoweverTheRunEnds();
+    void outputEveryPointAsTheFormula_data();
+    void outputEveryPointAsTheFormula();
+    void outputFailureLeavesThePointsBefore();
     void scrollRedraws();
 
     void analog_data();
@@ -526,6 +533,127 @@ void RadiationTest::outputFailedWriteClosesFile() {
     QVERIFY(QFile::remove(outPath("rtfull")));
     QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
     QCOMPARE(recordedPoints(readFile(outPath("rtfull"))).size(), 40);
+}
+
+void RadiationTest::outputClosedHoweverTheRunEnds_data() {
+    QTest::addColumn<QString>("iMax");
+    QTest::addColumn<QString>("nOut");
+    QTest::addColumn<int>("throwAt"); // the drawn point whose listener throws bad_alloc, or 0
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("to its end") << "900"
+                                << "40" << 0 << false;
+    QTest::newRow("a checked operation fails") << "20000"
+                                               << "2" << 0 << true; // at point 10001
+    QTest::newRow("a foreign exception reaches the trap") << "900"
+                                                          << "40" << 300 << true;
+}
+
+// The output file is kept open while the command runs and closed however the run ends.
+void RadiationTest::outputClosedHoweverTheRunEnds() {
+    QFETCH(QString, iMax);
+    QFETCH(QString, nOut);
+    QFETCH(int, throwAt);
+    QFETCH(bool, failed);
+    f->Check1->setChecked(true);
+    QVERIFY(typeInto(*f, "Text12", "rtclosed"));
+    QVERIFY(typeInto(*f, "Text40", iMax));
+    QVERIFY(typeInto(*f, "Text39", nOut));
+    const QString path = outPath("rtclosed");
+    int drawn = 0, openWhileDrawing = -1;
+    QObject listening;
+    connect(f->Picture1, &PlotSurface::pointPlotted, &listening, [&] {
+        if (++drawn == 100) openWhileDrawing = openDescriptors(path);
+        if (drawn == throwAt) throw std::bad_alloc();
+    });
+    QCOMPARE(clickAndCatch(*f, "Command1"), failed ? QStringList{kInputMessage} : QStringList());
+    QCOMPARE(openWhileDrawing, 1); // the count below sees the file while it is open
+    QCOMPARE(openDescriptors(path), 0);
+    QCOMPARE(readFile(path).contains("EE="), !failed);
+    if (throwAt) QCOMPARE(drawn, throwAt);
+}
+
+// Every point written (nOut above 2·iMax), over three blocks and a part: each record holds the
+// checked formula's density, and the closing sum, folded from those very densities, is the
+// formula's sum bit for bit.
+void RadiationTest::outputEveryPointAsTheFormula_data() {
+    QTest::addColumn<bool>("wavelength");
+    QTest::addColumn<bool>("minusOne");
+    for (bool wavelength : {false, true})
+        for (bool minusOne : {false, true})
+            QTest::addRow("%s, %s form", wavelength ? "wavelength" : "frequency",
+                          minusOne ? "Planck" : "Wien")
+                << wavelength << minusOne;
+}
+
+void RadiationTest::outputEveryPointAsTheFormula() {
+    QFETCH(bool, wavelength);
+    QFETCH(bool, minusOne);
+    f->Option7->setChecked(wavelength);
+    f->Check2->setChecked(minusOne);
+    f->Check1->setChecked(true);
+    QVERIFY(typeInto(*f, "Text12", "rtevery"));
+    QVERIFY(typeInto(*f, "Text40", "900"));
+    QVERIFY(typeInto(*f, "Text39", "2000"));
+    QCOMPARE(clickAndCatch(*f, "Command1"), QStringList());
+    const QList<QByteArray> lines = readFile(outPath("rtevery")).split('\n');
+    const double right = wavelength ? 1e-6 * 0.5 * 20 : 1e12 * 100 * 20;
+    double esum = 0, previous = 0;
+    int i = 0;
+    for (const QByteArray &line : lines) {
+        if (!line.startsWith("    i= ")) continue;
+        ++i;
+        const double at = i * right / 900;
+        const double density = referenceDensity(wavelength, at, 5700, minusOne);
+        esum = (at - previous) * density + esum;
+        previous = at;
+        QCOMPARE(line, "    i= " + QByteArray::number(i) + "    v(i), L(i)= " + formatReal(at).toLatin1() +
+                           "    r(i)= " + formatReal(density).toLatin1() + "\r");
+    }
+    QCOMPARE(i, 900);
+    QCOMPARE(f->Esum.value(), esum);
+    QCOMPARE(lines.value(lines.size() - 2),
+             "EE=   " + formatReal(esum).toLatin1() + "    Esi= 59852525,67\r");
+}
+
+// A record that does not fit (the file may grow by a few kilobytes) stops the run at its point,
+// half-way through a block: the points before it and the point itself are on the grids, drawn and
+// summed, the points after it are not.
+void RadiationTest::outputFailureLeavesThePointsBefore() {
+    f->Check1->setChecked(true);
+    f->Check2->setChecked(true);
+    QVERIFY(typeInto(*f, "Text12", "rtlimit"));
+    QVERIFY(typeInto(*f, "Text40", "2000"));
+    QVERIFY(typeInto(*f, "Text39", "4000"));
+    QFile::remove(outPath("rtlimit"));
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 20000; // about 320 records
+    auto *previous = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const QStringList messages = clickAndCatch(*f, "Command1");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    QCOMPARE(messages, QStringList{kInputMessage});
+
+    const QList<int> points = recordedPoints(readFile(outPath("rtlimit")));
+    QVERIFY(!points.isEmpty());
+    const int failed = points.back() + 1; // the point whose record did not fit
+    QVERIFY2(failed > 256 && failed % 256 > 10 && failed % 256 < 240, qPrintable(QString::number(failed)));
+    const double right = 1e12 * 100 * 20;
+    double esum = 0, before = 0;
+    int drawn = 0;
+    for (int i = 1; i <= failed; ++i) {
+        const double at = i * right / 2000, density = referenceDensity(false, at, 5700, true);
+        esum = (at - before) * density + esum;
+        before = at;
+        drawn += density / 1e-8 <= 20;
+        QCOMPARE(f->xGrid[i].value(), at);
+    }
+    QCOMPARE(f->xGrid[failed + 1].value(), 0.0);
+    QCOMPARE(rec->points.size(), drawn);
+    QCOMPARE(f->Esum.value(), esum); // every point so far was written, so summed as the formula
+    QFile::remove(outPath("rtlimit"));
 }
 
 // VScroll1 runs the recorded command again at the new offset, over the picture; a recording

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 // Points per block: the scratch arrays of a block live on the stack.
 inline constexpr int kBlockSize = 256;
@@ -57,10 +59,11 @@ template <typename Values, typename Checked> Real sumOfPoints(int N, Values valu
         1, N,
         [&](int start, int n) {
             if (!values(start, n, block)) return false;
-            tentative = sum;
+            double t = sum; // in a register: the captured one would go through memory each step
             for (int j = 0; j < n; ++j)
-                tentative = tentative + block[j];
-            return std::fabs(tentative) <= kValueLimit; // an infinite or NaN term shows in the sum
+                t = t + block[j];
+            tentative = t;
+            return std::fabs(t) <= kValueLimit; // an infinite or NaN term shows in the sum
         },
         [&](int, int) { sum = tentative; }, [&](int i) { sum = (Real(sum) + checked(i)).value(); });
     return Real(sum);
@@ -80,8 +83,18 @@ template <typename Values, typename Checked> Real maxOfPoints(int N, Values valu
             return !bad;
         },
         [&](int, int n) {
-            for (int j = 0; j < n; ++j)
-                if (block[j] > top) top = block[j];
+            // Four running maxima, then the largest of them: the block holds no NaN, and top never
+            // falls below +0, so no -0 can take its place; the result is the sequential one.
+            double lane[4] = {top, top, top, top};
+            int j = 0;
+            for (; j + 4 <= n; j += 4)
+                for (int k = 0; k < 4; ++k)
+                    lane[k] = block[j + k] > lane[k] ? block[j + k] : lane[k];
+            for (; j < n; ++j)
+                lane[0] = block[j] > lane[0] ? block[j] : lane[0];
+            for (int k = 1; k < 4; ++k)
+                lane[0] = lane[k] > lane[0] ? lane[k] : lane[0];
+            top = lane[0];
         },
         [&](int i) {
             const Real r = checked(i);
@@ -89,3 +102,34 @@ template <typename Values, typename Checked> Real maxOfPoints(int N, Values valu
         });
     return Real(top);
 }
+
+// The blocks of values(start, n, out) over points 1..N, kept the first time each is asked for, so
+// that a later pass over the same points copies them instead of computing them again. values must
+// depend on its block alone (as the passes' functions do, their constants set beforehand): a block
+// asked again is then the very same doubles, and a doubtful one is doubtful again.
+template <typename Values> class KeptBlocks {
+  public:
+    KeptBlocks(int N, Values values)
+        : values_(std::move(values)), kept_(size_t(std::max(N, 0))),
+          state_(size_t((std::max(N, 0) + kBlockSize - 1) / kBlockSize), kUnknown) {}
+    // The function a pass takes: blocks start at 1 + a multiple of kBlockSize (forEachBlock).
+    bool operator()(int start, int n, double *out) {
+        const size_t b = size_t(start - 1) / kBlockSize;
+        double *keep = kept_.data() + (start - 1);
+        if (state_[b] == kFast) {
+            std::copy(keep, keep + n, out);
+            return true;
+        }
+        if (state_[b] == kDoubtful) return false;
+        const bool fast = values_(start, n, out);
+        state_[b] = fast ? kFast : kDoubtful;
+        if (fast) std::copy(out, out + n, keep);
+        return fast;
+    }
+
+  private:
+    enum : uint8_t { kUnknown, kFast, kDoubtful };
+    Values values_;
+    std::vector<double> kept_;
+    std::vector<uint8_t> state_;
+};

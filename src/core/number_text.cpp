@@ -2,7 +2,8 @@
 
 #include <QLocale>
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -11,38 +12,53 @@ bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// Writes x with `digits` significant digits, trailing zeros dropped, in the rules above.
+// Writes x with `digits` significant digits, trailing zeros dropped, in the rules above. The
+// digits come from to_chars, correctly rounded as printf's %.*e rounds, in no locale.
 QString formatSignificant(double x, int digits) {
     if (x == 0.0 || !std::isfinite(x)) return x == 0.0 ? QStringLiteral("0") : QString::number(x);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, x);
-    // buf: [-]d.ddddde[+-]XX
+    const char *const end =
+        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1).ptr;
+    // buf: [-]d.dddde[+-]XX[X]
     const char *p = buf;
     const bool negative = *p == '-';
     if (negative) ++p;
-    QString mantissa;
-    for (; *p && *p != 'e'; ++p) // the point printf writes depends on the process locale
-        if (*p >= '0' && *p <= '9') mantissa += QLatin1Char(*p);
-    const int exponent = std::atoi(p + 1);
-    while (mantissa.size() > 1 && mantissa.endsWith(u'0'))
-        mantissa.chop(1);
+    char mantissa[24];
+    int m = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') mantissa[m++] = *p;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+    while (m > 1 && mantissa[m - 1] == '0')
+        --m;
 
     const QString sep = QLocale().decimalPoint();
-    QString out = negative ? QStringLiteral("-") : QString();
+    auto digitsOf = [&](int from, int count) { return QLatin1StringView(mantissa + from, count); };
+    QString out;
+    out.reserve(m + 8 + sep.size());
+    if (negative) out += u'-';
     if (exponent >= digits || exponent < -4) {
-        out += mantissa.left(1);
-        if (mantissa.size() > 1) out += sep + mantissa.mid(1);
-        out += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
-        out += QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+        out += QLatin1Char(mantissa[0]);
+        if (m > 1) out += sep + digitsOf(1, m - 1);
+        out += exponent < 0 ? QLatin1StringView("E-") : QLatin1StringView("E+");
+        char e[8];
+        const int magnitude = std::abs(exponent);
+        char *const eEnd = std::to_chars(e + 1, e + sizeof e, magnitude).ptr;
+        e[0] = '0';
+        out += magnitude < 10 ? QLatin1StringView(e, eEnd)
+                              : QLatin1StringView(e + 1, eEnd); // two digits at least
     } else if (exponent >= 0) {
         const int intDigits = exponent + 1;
-        out += mantissa.left(intDigits);
-        if (mantissa.size() < intDigits)
-            out += QString(intDigits - mantissa.size(), u'0');
-        else if (mantissa.size() > intDigits)
-            out += sep + mantissa.mid(intDigits);
+        out += digitsOf(0, std::min(m, intDigits));
+        if (m < intDigits)
+            out += QString(intDigits - m, u'0');
+        else if (m > intDigits)
+            out += sep + digitsOf(intDigits, m - intDigits);
     } else {
-        out += u'0' + sep + QString(-exponent - 1, u'0') + mantissa;
+        out += u'0';
+        out += sep;
+        out += QString(-exponent - 1, u'0');
+        out += digitsOf(0, m);
     }
     return out;
 }

@@ -45,6 +45,8 @@ bool planckBlock(const PlanckCurve &p, int start, int n, double previousAt, doub
         sound &= std::isfinite(x[j]) && a != 0 && (!computed || std::isfinite(y)) &&
                  (!shown || (std::isfinite(out.px[drawn]) && std::isfinite(out.py[drawn])));
         drawn += shown;
+        out.density[j] = density;
+        out.shown[j] = shown;
         e = (a - previousAt) * density + e;
         previousAt = a;
     }

@@ -64,6 +64,8 @@ struct PlanckCurve {
 };
 struct PlanckBlock {
     double at[kBlockSize];
+    double density[kBlockSize]; // 0 where not computed
+    bool shown[kBlockSize];     // drawn: computed and y ≤ kMaxDrawnHeight
     float px[kBlockSize], py[kBlockSize];
     int drawn = 0; // the points drawn, packed in their order into px, py
     double esum = 0;

@@ -7,6 +7,8 @@
 #include "core/fast_blocks.h"
 #include "core/planck.h"
 
+#include <vector>
+
 struct PlanckLike {
     double k1, k2, k3, k4;
     bool minusOne;
@@ -60,3 +62,39 @@ void integratePlanckLike(const PlanckLike &c, Real vMax, Int32 iMax, Int16 last,
 // against sigmaT4.
 Real integralCriterion(const PlanckLike &c, Real sigmaSB, Real vMax, Int32 iMax, Grid &vGrid, Real &sigmaT4,
                        Real &Esum);
+
+// The integral criteria of a plan run, summed ahead side by side in plain doubles: log v once per
+// step for all curves, each distinct power of v and each distinct exponent once per block, every
+// curve's own sum in the order of its steps. Each step takes the value integralCriterion takes
+// (the fast twin in a sound block, the checked formula in a doubtful one), so a sum summed ahead
+// is that of integralCriterion bit for bit; a curve whose sum could fail is left to it.
+class PlanckLikeCriteria {
+  public:
+    // The sums of `curves` over steps 1..iMax up to vMax, the first rectangle starting at grid0,
+    // the grid's point 0.
+    PlanckLikeCriteria(const std::vector<PlanckLike> &curves, Real vMax, Int32 iMax, Real grid0);
+
+    // integralCriterion(c, sigmaSB, vMax, iMax, vGrid, sigmaT4, Esum): the same outputs, the same
+    // failure. Its sum is taken from those summed ahead when c is one of the curves and vMax,
+    // iMax and vGrid(0) are those they were summed for. Between the calls only these criteria
+    // write vGrid, so its points 1..iMax are written once.
+    Real criterion(const PlanckLike &c, Real sigmaSB, Real vMax, Int32 iMax, Grid &vGrid, Real &sigmaT4,
+                   Real &Esum);
+
+    // Whether c's sum was summed ahead (a curve whose sum could fail is not).
+    bool summedAhead(const PlanckLike &c) const {
+        return find(c, Real(vMax_), iMax_, Real(grid0_)) != nullptr;
+    }
+
+  private:
+    struct Summed {
+        PlanckLike curve;
+        double esum;
+    };
+    const Summed *find(const PlanckLike &c, Real vMax, Int32 iMax, Real grid0) const;
+
+    std::vector<Summed> summed_; // only the curves whose sum cannot fail
+    double vMax_, grid0_;
+    int iMax_;
+    bool gridWritten_ = false;
+};

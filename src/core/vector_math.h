@@ -5,3 +5,8 @@
 
 void expArray(const double *in, double *out, int n);
 void logArray(const double *in, double *out, int n);
+
+// Element-wise quotients, rounded as the scalar expressions are (wider vectors where the processor
+// has them: the divisions are the cost): out = a·k / (b − c), and out = a·k / d · m.
+void quotientArray(const double *a, double k, const double *b, double c, double *out, int n);
+void ratioArray(const double *a, double k, double d, double m, double *out, int n);

@@ -6,8 +6,11 @@
 #include "plot/legend.h"
 #include "ui/trap.h"
 
+#include <functional>
+
 // Each curve takes two passes over its points: the first for the aggregate behind the automatic
-// scale, the second to draw. Values are computed again rather than kept, so memory stays flat in N.
+// scale, the second to draw. The fast blocks of the first pass are kept for the second (KeptBlocks:
+// at most 32767 doubles), the doubtful ones taken the checked way again.
 // None of them clears the plot or draws the grid: curves are laid over what is shown.
 // The passes run in blocks (core/fast_blocks.h, curve_blocks.h); the checked formula of each
 // point is the reference and the fallback of a doubtful block.
@@ -23,14 +26,14 @@ void boltzmannCommand(MainWindow &f) {
         const Real T = f.T, h = f.phys.h, kB = f.phys.kB;
         const int n = N.value();
         const double Nd = n, top = vMax.value(), ppu = pointsPerUnit.value();
-        auto weights = [&](int first, int count, double *out) {
+        KeptBlocks weights(n, [&](int first, int count, double *out) {
             double nu[kBlockSize];
             pointValues(first, count, top, Nd, nu);
             return boltzmannWeights(nu, count, h.value(), kB.value(), T.value(), out);
-        };
+        });
         auto weightAt = [&](int32_t i) { return boltzmannWeight(pointValueAt(i, vMax, N), h, kB, T); };
 
-        const Real W = sumOfPoints(n, weights, weightAt);
+        const Real W = sumOfPoints(n, std::ref(weights), weightAt);
         const Real S = Real(1) / W; // boltzmannNorm
 
         const Real mpScale = curveScale(f, [&] { return S / Real(10); });
@@ -70,19 +73,19 @@ void maxwellCommand(MainWindow &f) {
         const double Nd = n, top = speedMax.value(), ppu = pointsPerUnit.value();
         // Fails, where the checked first point would, only when there is a point.
         const double norm = n >= 1 ? maxwellNorm(a, pi).value() : 0;
-        auto densities = [&](int first, int count, double *out) {
+        KeptBlocks densities(n, [&](int first, int count, double *out) {
             double v[kBlockSize];
             pointValues(first, count, top, Nd, v);
             return maxwellDensities(v, count, a.value(), norm, out);
-        };
+        });
         auto densityAt = [&](int32_t i) { return maxwellDensity(pointValueAt(i, speedMax, N), a, pi); };
 
-        const Real F = sumOfPoints(n, densities, densityAt);
+        const Real F = sumOfPoints(n, std::ref(densities), densityAt);
 
         const Real mpScale = curveScale(f, [&] { return F * Real(1000) / Real(4000) / Real(N); });
 
         drawPass(
-            f, n, mpScale, kMaxwellColour, densities, [&](int i) { return double(i) / ppu; },
+            f, n, mpScale, kMaxwellColour, std::ref(densities), [&](int i) { return double(i) / ppu; },
             [&](int32_t i) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kMaxwellColour);
             });
@@ -108,20 +111,21 @@ void normalCommand(MainWindow &f) {
         const double Nd = n, top = vMax.value(), Mv = f.Mv.value();
         // σ = 0 fails here, as the checked first point would, only when there is a point.
         const NormalConstants k = n >= 1 ? normalConstants(sigmaFreq, pi) : NormalConstants{1, 0};
-        auto densities = [&](int first, int count, double *out) {
+        KeptBlocks densities(n, [&](int first, int count, double *out) {
             double nu[kBlockSize];
             pointValues(first, count, top, Nd, nu);
             return normalDensities(nu, count, meanFreq.value(), k, out);
-        };
+        });
 
-        const Real G = sumOfPoints(n, densities, [&](int32_t i) {
+        const Real G = sumOfPoints(n, std::ref(densities), [&](int32_t i) {
             return normalDensity(pointValueAt(i, vMax, N), meanFreq, sigmaFreq, pi);
         });
 
         const Real mpScale = curveScale(f, [&] { return G * Real(1000) / Real(4000) / Real(N); });
 
         drawPass(
-            f, n, mpScale, kNormalColour, densities, [&](int i) { return double(i) * top / Nd / Mv; },
+            f, n, mpScale, kNormalColour, std::ref(densities),
+            [&](int i) { return double(i) * top / Nd / Mv; },
             [&](int32_t i) {
                 const Real nu = pointValueAt(i, vMax, N);
                 const Real q = normalDensity(nu, meanFreq, sigmaFreq, pi);

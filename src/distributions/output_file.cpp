@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,22 +14,6 @@
 #include <utility>
 
 namespace {
-// Closes the descriptor on every path out, an exception included.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-    int close() { return ::close(std::exchange(fd_, -1)); }
-
-  private:
-    int fd_;
-};
-
 const QString kLinkReason = QStringLiteral("Это символическая ссылка");
 } // namespace
 
@@ -37,8 +22,11 @@ OutputFile::OutputFile(const QString &fileNo)
     if (!encoder_.isValid()) raiseRuntimeError("no Windows-1251 codec");
 }
 
-void OutputFile::appendRecord(const QString &text) {
-    const QByteArray bytes = encoder_.encode(text + QStringLiteral("\r\n"));
+OutputFile::~OutputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void OutputFile::open() {
     const QByteArray name = QFile::encodeName(path_);
     // Only the program's own regular file in its folder: never through a link (that could write
     // anywhere), and never into a pipe, a device or a folder (opening those may block or act).
@@ -50,26 +38,45 @@ void OutputFile::appendRecord(const QString &text) {
         throw FileError(path_, systemReason(errno));
     }
     // O_NOFOLLOW and the check below hold should anything have taken the file's place since.
-    Descriptor fd(::open(name.constData(),
-                         O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                         0666));
-    if (fd.get() < 0) throw FileError(path_, errno == ELOOP ? kLinkReason : systemReason(errno));
-    if (::fstat(fd.get(), &st) != 0) throw FileError(path_, systemReason(errno));
-    if (!S_ISREG(st.st_mode)) throw FileError(path_, kNotRegularReason);
+    fd_ = ::open(name.constData(),
+                 O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw FileError(path_, errno == ELOOP ? kLinkReason : systemReason(errno));
+    if (::fstat(fd_, &st) != 0) fail(errno);
+    if (!S_ISREG(st.st_mode)) {
+        ::close(std::exchange(fd_, -1));
+        throw FileError(path_, kNotRegularReason);
+    }
+}
+
+void OutputFile::fail(int error) {
+    ::close(std::exchange(fd_, -1));
+    throw FileError(path_, systemReason(error));
+}
+
+void OutputFile::appendRecord(const QString &text) {
+    // Windows-1251 keeps ASCII as it is: the data records are taken byte for byte.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArray bytes =
+        ascii ? text.toLatin1() + "\r\n" : QByteArray(encoder_.encode(text + QStringLiteral("\r\n")));
+    if (fd_ < 0) open();
     // The file holds whole records only: a record that cannot be written in full (a full disk)
-    // is cut off again, so that the next block does not continue a torn line.
-    const off_t before = st.st_size;
+    // is cut off again, so that the next block does not continue a torn line. Appended at the
+    // end, the part written is the file's last `done` bytes.
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const int error = n < 0 ? errno : EIO;
-            if (::ftruncate(fd.get(), before) != 0) {
+            struct stat st {};
+            if (done > 0 && (::fstat(fd_, &st) != 0 || ::ftruncate(fd_, st.st_size - off_t(done)) != 0)) {
                 // Nothing more can be done: the message still names the first failure.
             }
-            throw FileError(path_, systemReason(error));
+            fail(error);
         }
         done += n;
     }
-    if (fd.close() != 0) throw FileError(path_, systemReason(errno));
+}
+
+void OutputFile::close() {
+    if (fd_ >= 0 && ::close(std::exchange(fd_, -1)) != 0) throw FileError(path_, systemReason(errno));
 }

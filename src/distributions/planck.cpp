@@ -14,6 +14,8 @@
 
 #include <QLineEdit>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -113,27 +115,93 @@ void planckCommand(MainWindow &f) {
         const PlanckCurve curve{k.h.value(),       k.kB.value(), k.c.value(),   k.pi.value(),
                                 f.T.value(),       f.Mr.value(), scale.value(), top.value(),
                                 intervals.value(), wavelength,   minusOne};
+        // The density of point i as exactPoint computes it, checked.
+        auto checkedDensity = [&](int32_t i) {
+            const Real at = Real(i) * top / intervals;
+            const Real x = planckExponent(k.h, k.kB, k.c, f.T, at, wavelength);
+            return x <= Real(kMaxPlanckExponent) ? planckDensity(k, at, x, wavelength, minusOne) : Real(0);
+        };
         PlanckBlock block;
+        // A recorded block is drawn and summed fast too, but each point it writes takes the formula
+        // itself (exactPoint), so that the file holds its very digits: the places of those points
+        // in the block, found by running the counter ahead as exactPoint runs it.
+        int written[kBlockSize];
+        int writtenCount = 0;
+        double esumAfter[kBlockSize]; // Esum after each point of the block, as the points fold it
+        auto recordedBlockSound = [&](int start, int n) {
+            writtenCount = 0;
+            int counter = writeCounter.value();
+            double e = f.Esum.value(), previous = f.xGrid[start - 1].value();
+            for (int j = 0; j < n; ++j) {
+                if (counter == std::numeric_limits<int16_t>::max()) return false; // its ++ fails
+                double density = block.density[j];
+                if (++counter >= f.outStep.value()) {
+                    counter = 0;
+                    written[writtenCount++] = j;
+                    try {
+                        density = checkedDensity(start + j).value();
+                    } catch (const RuntimeError &) {
+                        return false;
+                    }
+                }
+                e = (block.at[j] - previous) * density + e;
+                previous = block.at[j];
+                esumAfter[j] = e;
+            }
+            return std::isfinite(e); // no step of the sum overflowed
+        };
+        // Points from..to − 1 of a recorded block handed on from its fast values, none of them
+        // written; `drawnFrom` is the place of the first of them among the block's drawn points.
+        int drawnFrom = 0;
+        auto handOn = [&](int start, int from, int to) {
+            if (from == to) return;
+            int drawnTo = drawnFrom;
+            for (int j = from; j < to; ++j) {
+                grid[start + j] = block.at[j];
+                f.xGrid[start + j] = block.at[j];
+                drawnTo += block.shown[j];
+            }
+            f.Picture1->plotPoints(block.px + drawnFrom, block.py + drawnFrom, drawnTo - drawnFrom, colour);
+            drawnFrom = drawnTo;
+            f.Esum = esumAfter[to - 1];
+            writeCounter += Int16(int16_t(to - from));
+        };
         forEachBlock(
             1, f.iMax.value(),
             [&](int start, int n) {
-                // A recorded run takes the formula itself, so the file holds its very digits.
-                return !recording && start + n - 1 <= Grid::upper &&
-                       planckBlock(curve, start, n, f.xGrid[start - 1].value(), f.Esum.value(), block);
+                return start + n - 1 <= Grid::upper &&
+                       planckBlock(curve, start, n, f.xGrid[start - 1].value(), f.Esum.value(), block) &&
+                       (!recording || recordedBlockSound(start, n));
             },
             [&](int start, int n) {
-                for (int j = 0; j < n; ++j) {
-                    grid[start + j] = block.at[j];
-                    f.xGrid[start + j] = block.at[j];
+                if (!recording) {
+                    for (int j = 0; j < n; ++j) {
+                        grid[start + j] = block.at[j];
+                        f.xGrid[start + j] = block.at[j];
+                    }
+                    f.Picture1->plotPoints(block.px, block.py, block.drawn, colour);
+                    f.Esum = block.esum;
+                    return;
                 }
-                f.Picture1->plotPoints(block.px, block.py, block.drawn, colour);
-                f.Esum = block.esum;
+                drawnFrom = 0;
+                int from = 0;
+                for (int w = 0; w < writtenCount; ++w) {
+                    const int j = written[w];
+                    handOn(start, from, j);
+                    exactPoint(start + j);
+                    drawnFrom += block.shown[j];
+                    from = j + 1;
+                }
+                handOn(start, from, n);
             },
             exactPoint);
 
         if (f.Esum < Real(0)) f.Esum = -f.Esum;
         f.Text8->setText(formatReal(f.Esum));
-        if (recording) out->appendRecord(closingRecord(f.Esum, f.sigmaT4));
+        if (recording) {
+            out->appendRecord(closingRecord(f.Esum, f.sigmaT4));
+            out->close();
+        }
 
         drawWienMarker(f, wavelength);
         f.readouts.main = readoutScale(

@@ -8,6 +8,8 @@
 #include "ui/box_readers.h"
 #include "ui/trap.h"
 
+#include <functional>
+
 // The products h·ν·Boltzmann, alone or times the normal or the Maxwell density. Their automatic
 // scale draws the tallest product point as high as the Planck density at Wien's peak frequency
 // stands with the scale Mr typed for the Planck curve, so the shapes can be laid side by side.
@@ -21,9 +23,17 @@ struct ProductPoints {
     Real vMax;
     int n;
     double Nd, top;
+    // Pass 1's fast blocks of weights, kept for the passes after it.
+    mutable KeptBlocks<std::function<bool(int, int, double *)>> kept;
     ProductPoints(MainWindow &form, Int16 count, Real frequencyMax)
         : f(form), N(count), vMax(frequencyMax), n(count.value()), Nd(count.value()),
-          top(frequencyMax.value()) {}
+          top(frequencyMax.value()), kept(n, [this](int first, int count, double *out) {
+              double nu[kBlockSize];
+              pointValues(first, count, top, Nd, nu);
+              return boltzmannWeights(nu, count, f.phys.h.value(), f.phys.kB.value(), f.T.value(), out);
+          }) {}
+    ProductPoints(const ProductPoints &) = delete;
+    ProductPoints &operator=(const ProductPoints &) = delete;
 
     Real weightAt(int32_t i) const {
         return boltzmannWeight(pointValueAt(i, vMax, N), f.phys.h, f.phys.kB, f.T);
@@ -31,7 +41,7 @@ struct ProductPoints {
     // Boltzmann weights of a block; the block's frequencies into nu.
     bool weights(int first, int count, double *nu, double *out) const {
         pointValues(first, count, top, Nd, nu);
-        return boltzmannWeights(nu, count, f.phys.h.value(), f.phys.kB.value(), f.T.value(), out);
+        return kept(first, count, out);
     }
 };
 
@@ -57,13 +67,15 @@ Real drawProduct(MainWindow &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colou
                  Product productAt, ProductBlock productBlock) {
     const int n = N.value();
     if (n >= 1) prepare();
-    const Real Pmax = maxOfPoints(n, productBlock, productAt);
+    // Pass 2's fast blocks, kept for pass 3.
+    KeptBlocks products(n, productBlock);
+    const Real Pmax = maxOfPoints(n, std::ref(products), productAt);
 
     const Real mpScale = curveScale(f, [&] { return Pmax / Hp; });
 
     const double ppu = pointsPerUnit.value();
     drawPass(
-        f, n, mpScale, colour, productBlock, [&](int i) { return double(i) / ppu; },
+        f, n, mpScale, colour, std::ref(products), [&](int i) { return double(i) / ppu; },
         [&](int32_t i) { plotCurvePoint(f, Real(i) / pointsPerUnit, productAt(i) / mpScale, colour); });
     return mpScale;
 }

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -41,10 +42,28 @@ void openPlanFile(MainWindow &f) {
     openDataFileForReading(f.doe.planFile, dataFilePath(kPlanPrefix, f.fileNo));
 }
 
+// The curves whose criteria the run will ask for: each run's factors (when the criterion is the
+// response) as the run computes them, and the zero levels of the closing criterion.
+std::vector<PlanckLike> criterionCurves(MainWindow &f) {
+    const DoeState &d = f.doe;
+    const bool minusOne = minusOneTicked(f);
+    std::vector<PlanckLike> curves;
+    // In plain doubles: a run whose factors fail gives a curve that no run asks for.
+    auto level = [&](int i, int u) {
+        return d.designMatrix[i][u].value() * d.kInterval[i].value() + d.kZero[i].value();
+    };
+    if (!f.Option1->isChecked() && !f.Option2->isChecked() && !f.Option3->isChecked())
+        for (int u = 1; u <= d.plan.runCount.value(); ++u)
+            curves.push_back({level(1, u), level(2, u), level(3, u), level(4, u), minusOne});
+    curves.push_back(
+        {d.kZero[1].value(), d.kZero[2].value(), d.kZero[3].value(), d.kZero[4].value(), minusOne});
+    return curves;
+}
+
 // The integral criterion at k1..k4, into the window's sigmaT4, Esum and vGrid.
-Real criterionAt(MainWindow &f, Real k1, Real k2, Real k3, Real k4) {
+Real criterionAt(MainWindow &f, PlanckLikeCriteria &criteria, Real k1, Real k2, Real k3, Real k4) {
     const PlanckLike c{k1.value(), k2.value(), k3.value(), k4.value(), minusOneTicked(f)};
-    return integralCriterion(c, f.phys.sigmaSB, f.vMax, f.iMax, f.vGrid, f.sigmaT4, f.Esum);
+    return criteria.criterion(c, f.phys.sigmaSB, f.vMax, f.iMax, f.vGrid, f.sigmaT4, f.Esum);
 }
 
 } // namespace
@@ -93,6 +112,7 @@ void runPlan(MainWindow &f) {
     runTrapped(&f, kProcessingError, [&] {
         ClosePlanFileOnFailure closeOnFailure(d.planFile);
         DataItemReader reader(d.planFile);
+        PlanckLikeCriteria criteria(criterionCurves(f), f.vMax, f.iMax, f.vGrid[0]);
         const int n = d.plan.runCount.value();
         for (int u = 1; u <= n; ++u) {
             for (int i = 1; i <= 4; ++i)
@@ -111,7 +131,7 @@ void runPlan(MainWindow &f) {
                 const FactorRow &k = d.kValue;
                 d.response[u] = k[4] * k[4] + (k[2] * k[3] + k[1]);
             } else {
-                d.response[u] = criterionAt(f, d.kValue[1], d.kValue[2], d.kValue[3], d.kValue[4]);
+                d.response[u] = criterionAt(f, criteria, d.kValue[1], d.kValue[2], d.kValue[3], d.kValue[4]);
             }
             d.observedY[u] = d.response[u];
 
@@ -128,7 +148,7 @@ void runPlan(MainWindow &f) {
         const Real k2 = readReal(f.Text42);
         const Real k3 = readReal(f.Text43);
         const Real k4 = readReal(f.Text44);
-        criterionAt(f, k1, k2, k3, k4);
+        criterionAt(f, criteria, k1, k2, k3, k4);
         f.Text7->setText(formatReal(f.sigmaT4));
         f.Text8->setText(formatReal(f.Esum));
 

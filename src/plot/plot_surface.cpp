@@ -24,10 +24,16 @@ PlotSurface::PlotSurface(const QString &name, QSize drawingSize, QWidget *parent
     height_ = image_.height();
     stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
     pen_ = std::max(1, qRound(dpr_));
-    deviceFont_ = scaledFont(font(), dpr_);
+    setDeviceFont();
     image_.fill(backgroundColour());
     startRecord();
     addPictureMenu(*this);
+}
+
+void PlotSurface::setDeviceFont() {
+    endText();
+    deviceFont_ = scaledFont(font(), dpr_);
+    lineHeight_ = QFontMetrics(deviceFont_).height();
 }
 
 QColor PlotSurface::backgroundColour() const {
@@ -53,6 +59,7 @@ void PlotSurface::startRecord() {
 }
 
 void PlotSurface::startFromImage() {
+    endText();
     QImage base = image_.copy();
     startRecord();
     record_.base = std::move(base);
@@ -94,6 +101,7 @@ void PlotSurface::setScale(float left, float top, float right, float bottom) {
 }
 
 void PlotSurface::clear() {
+    endText();
     image_.fill(backgroundColour());
     textPos_ = QPointF(0, 0);
     curve_.on = false;
@@ -308,6 +316,7 @@ void PlotSurface::circleImpl(float x, float y, float radius, QRgb rgb) {
     const int cx = int(std::floor(c.x() + 0.5)), cy = int(std::floor(c.y() + 0.5));
     const int ri = int(std::floor(r + 0.5));
     if (ri > 4096) { // a huge circle crossing the image: let the painter clip it
+        endText();
         QPainter painter(&image_);
         painter.setPen(QPen(QColor(rgb), pen_));
         painter.drawEllipse(c, r, r);
@@ -340,10 +349,13 @@ void PlotSurface::textImpl(QPointF at, const QString &text) {
     const QPoint topLeft(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
     const QRect bounds(topLeft, laidOut.size().toSize() + QSize(2 * pen_, pen_));
     if (!bounds.intersects(image_.rect())) return;
-    QPainter painter(&image_);
-    painter.setFont(deviceFont_);
-    painter.setPen(textColour());
-    painter.drawStaticText(topLeft, laidOut);
+    if (!textOpen_) {
+        if (!textPainter_.begin(&image_)) return;
+        textPainter_.setFont(deviceFont_);
+        textPainter_.setPen(textColour());
+        textOpen_ = true;
+    }
+    textPainter_.drawStaticText(topLeft, laidOut);
     markDirty(bounds);
 }
 
@@ -357,7 +369,7 @@ void PlotSurface::printText(const QString &text) {
     record_.texts.push_back(text);
     textImpl(textPos_, text);
     // The next line: back to the left edge, one text line lower.
-    const double lineUnits = sy_ != 0 ? QFontMetrics(deviceFont_).height() / sy_ : 0.0;
+    const double lineUnits = sy_ != 0 ? lineHeight_ / sy_ : 0.0;
     textPos_ = QPointF(left_, textPos_.y() + lineUnits);
 }
 
@@ -406,6 +418,7 @@ void PlotSurface::replayInto(const PlotRecord &record) {
 }
 
 void PlotSurface::rebuild() {
+    endText();
     const QSize area = contentsRect().size();
     if (area.isEmpty()) return;
     dpr_ = devicePixelRatioF();
@@ -420,7 +433,7 @@ void PlotSurface::rebuild() {
     }
     const double zoom = baseSize_.width() > 0 ? double(area.width()) / baseSize_.width() : 1.0;
     pen_ = std::max(1, qRound(zoom * dpr_));
-    deviceFont_ = scaledFont(font(), dpr_);
+    setDeviceFont();
     textCache_.clear();
     replayInto(record_);
     dirty_ = false;
@@ -438,9 +451,10 @@ void PlotSurface::resizeEvent(QResizeEvent *event) {
 }
 
 void PlotSurface::changeEvent(QEvent *event) {
+    endText();
     QFrame::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        deviceFont_ = scaledFont(font(), dpr_);
+        setDeviceFont();
         textCache_.clear();
         if (!record_.texts.isEmpty()) rebuild();
     } else if (event->type() == QEvent::PaletteChange) {
@@ -482,6 +496,7 @@ void PlotSurface::countListeners(const QMetaMethod &signal, int change) {
 }
 
 void PlotSurface::paintEvent(QPaintEvent *event) {
+    endText();
     if (devicePixelRatioF() != dpr_) rebuild(); // moved to a screen of another scale
     QFrame::paintEvent(event);
     QPainter painter(this);

@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
 #include <QRect>
 #include <QStaticText>
@@ -33,8 +34,6 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-class QPainter;
 
 // What a surface has drawn since its last clear, in user coordinates, in drawing order: enough to
 // draw it again at any size or into any painter (a picture export is a replay into its painter).
@@ -90,6 +89,7 @@ class PlotSurface : public QFrame {
 
     // In device pixels. A copy taken of it shares its pixels until the surface draws again.
     const QImage &image() const {
+        endText();
         mayBeShared_ = true;
         return image_;
     }
@@ -212,7 +212,8 @@ class PlotSurface : public QFrame {
     // The pixels are only shared after image() handed the image out; only then does bits() (which
     // detaches a shared image) have to be asked again.
     QRgb *pixels() {
-        if (mayBeShared_ || !bits_) [[unlikely]] {
+        if (mayBeShared_ || !bits_ || textOpen_) [[unlikely]] {
+            endText();
             bits_ = reinterpret_cast<QRgb *>(image_.bits());
             mayBeShared_ = false;
         }
@@ -301,8 +302,22 @@ class PlotSurface : public QFrame {
     static constexpr double kFar = 1e9;
 
     QSize baseSize_;
-    QFont deviceFont_; // the font in device pixels
+    QFont deviceFont_;   // the font in device pixels
+    int lineHeight_ = 0; // of deviceFont_, in device pixels
     QImage image_;
+    // The painter of a row of texts: opened by the first of them and ended before the image is
+    // touched any other way (its pixels, a fill, another painter, a copy handed out, a repaint),
+    // so that a table of texts costs one painter, not one a text. Declared after image_, so
+    // that it ends before the image goes.
+    mutable QPainter textPainter_;
+    mutable bool textOpen_ = false;
+    void endText() const {
+        if (textOpen_) {
+            textPainter_.end();
+            textOpen_ = false;
+        }
+    }
+    void setDeviceFont();
     int width_ = 0, height_ = 0;
     double dpr_ = 1;
     int pen_ = 1;
