@@ -242,16 +242,47 @@ void ExportTest::legendShownAndHiddenByTheMenu() {
     QVERIFY(screen.copy(w / 2, 0, w - w / 2, h / 2) != image.copy(w / 2, 0, w - w / 2, h / 2));
     QVERIFY(rgb32(pictureImage(p)) != image);
 
+    // The screen's legend is the one the pictures get, and follows each change of what it shows.
+    auto drawnOver = [&] {
+        QImage over = p.image().copy();
+        over.setDevicePixelRatio(p.devicePixelRatioF());
+        QPainter painter(&over);
+        p.paintLegendOver(painter, QSizeF(p.contentsRect().size()));
+        painter.end();
+        return rgb32(over);
+    };
+    auto sameWithin2 = [](const QImage &a, const QImage &b) {
+        if (a.size() != b.size()) return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
+                if (std::abs(qRed(u) - qRed(v)) > 2 || std::abs(qGreen(u) - qGreen(v)) > 2 ||
+                    std::abs(qBlue(u) - qBlue(v)) > 2)
+                    return false;
+            }
+        return true;
+    };
+    QVERIFY(sameWithin2(shown(), drawnOver()));
+    QVERIFY(click(*f, "Command7")); // a second entry
+    QCOMPARE(p.legendEntries().size(), 2);
+    QVERIFY(sameWithin2(shown(), drawnOver()));
+    QPalette palette = p.palette();
+    palette.setColor(QPalette::HighlightedText, QColor(255, 250, 205));
+    p.setPalette(palette);
+    QVERIFY(sameWithin2(shown(), drawnOver()));
+    const QImage image2 = rgb32(p.image());
+
     legend->trigger();
     QVERIFY(!legend->isChecked());
     QVERIFY(!p.legendVisible());
-    QCOMPARE(shown(), image);
-    QCOMPARE(rgb32(pictureImage(p)), image); // nor in the pictures
+    QCOMPARE(shown(), image2);
+    QCOMPARE(rgb32(pictureImage(p)), image2); // nor in the pictures
     // Hidden, the entries are still kept; shown again, it is drawn again.
-    QCOMPARE(p.legendEntries().size(), 1);
+    QCOMPARE(p.legendEntries().size(), 2);
     legend->trigger();
     QVERIFY(p.legendVisible());
-    QVERIFY(shown() != image);
+    QVERIFY(shown() != image2);
+    QVERIFY(sameWithin2(shown(), drawnOver()));
 }
 
 void ExportTest::pngAtDeviceResolutionWithTheLegend() {

@@ -9,17 +9,40 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+struct Metrics {
+    double line, pad, swatch, gap, textWidth;
+};
+
+Metrics metricsOf(const std::vector<LegendEntry> &entries, const QFont &font, double unit,
+                  const QPaintDevice *device) {
+    const QFontMetricsF metrics(font, device);
+    Metrics m{metrics.height(), 4 * unit, 24 * unit, 6 * unit, 0};
+    for (const LegendEntry &entry : entries)
+        m.textWidth = std::max(m.textWidth, metrics.horizontalAdvance(entry.text));
+    return m;
+}
+
+QRectF boxOf(const QRectF &area, const Metrics &m, size_t count) {
+    const QSizeF size(m.pad + m.swatch + m.gap + m.textWidth + m.pad, m.pad + m.line * double(count) + m.pad);
+    return QRectF(QPointF(area.right() - m.pad - size.width(), area.top() + m.pad), size);
+}
+
+} // namespace
+
+QRectF legendBox(const QRectF &area, const std::vector<LegendEntry> &entries, const QFont &font, double unit,
+                 const QPaintDevice *device) {
+    if (entries.empty() || area.isEmpty()) return {};
+    return boxOf(area, metricsOf(entries, font, unit, device), entries.size());
+}
+
 void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
                  const QFont &font, double unit, const QColor &background, const QColor &textColour) {
     if (entries.empty() || area.isEmpty()) return;
-    const QFontMetricsF metrics(font, painter.device());
-    const double line = metrics.height();
-    const double pad = 4 * unit, swatch = 24 * unit, gap = 6 * unit;
-    double textWidth = 0;
-    for (const LegendEntry &entry : entries)
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(entry.text));
-    const QSizeF size(pad + swatch + gap + textWidth + pad, pad + line * double(entries.size()) + pad);
-    const QRectF box(QPointF(area.right() - pad - size.width(), area.top() + pad), size);
+    const Metrics m = metricsOf(entries, font, unit, painter.device());
+    const double line = m.line, pad = m.pad, swatch = m.swatch, gap = m.gap, textWidth = m.textWidth;
+    const QRectF box = boxOf(area, m, entries.size());
 
     painter.save();
     painter.setClipRect(area);

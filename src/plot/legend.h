@@ -6,13 +6,14 @@
 #include "core/numeric.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
 
 #include <vector>
 
 class QFont;
+class QPaintDevice;
 class QPainter;
-class QRectF;
 
 // What one plot axis of a curve stands for: value = plot units × scale.
 struct CurveAxis {
@@ -34,6 +35,10 @@ struct LegendEntry {
 // in the painter's units; `font` is in those units too.
 void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
                  const QFont &font, double unit, const QColor &background, const QColor &textColour);
+
+// The box paintLegend draws (its outline's centre line), for a painter on `device`.
+QRectF legendBox(const QRectF &area, const std::vector<LegendEntry> &entries, const QFont &font, double unit,
+                 const QPaintDevice *device);
 
 // "name  symbol = value unit": a command's name as on its button and its main parameter, the value
 // with at most 7 significant digits (a tuned T of 5700,00554557529 reads 5700,006).

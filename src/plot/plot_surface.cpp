@@ -109,6 +109,7 @@ void PlotSurface::clear() {
     markDirty(image_.rect());
     if (!legend_.empty()) {
         legend_.clear();
+        ++legendGeneration_;
         update();
     }
     emit cleared();
@@ -505,10 +506,36 @@ void PlotSurface::paintEvent(QPaintEvent *event) {
     const QRectF source(QPointF(target.topLeft() - area.topLeft()) * dpr_, QSizeF(target.size()) * dpr_);
     painter.drawImage(QRectF(target), image_, source);
     if (legendVisible_ && !legend_.empty()) {
-        painter.setClipRect(target);
-        painter.translate(area.topLeft());
-        paintLegendOver(painter, area.size());
+        updateLegendImage();
+        const QRect shown = legendRect_.translated(area.topLeft());
+        if (shown.intersects(target)) {
+            painter.setClipRect(target);
+            painter.drawImage(shown.topLeft(), legendImage_);
+        }
     }
+}
+
+void PlotSurface::updateLegendImage() {
+    // Laid out and drawn once per change, not at every repaint: a click that draws a curve
+    // repaints the plot, and the legend's texts cost more than the picture's copy.
+    const QSize area = contentsRect().size();
+    const QFont textFont = targetFont(QSizeF(area));
+    const LegendKey key{legendGeneration_,  area, dpr_, textFont.key(), backgroundColour().rgba(),
+                        textColour().rgba()};
+    if (key == legendKey_ && !legendImage_.isNull()) return;
+    legendKey_ = key;
+    const QRectF local(QPointF(0, 0), QSizeF(area));
+    const double unit = baseSize_.width() > 0 ? local.width() / baseSize_.width() : 1.0;
+    const QRectF box = legendBox(local, legend_, textFont, unit, this);
+    // The outline is centred on the box: half a pen outside it, rounded out to whole pixels.
+    legendRect_ = box.adjusted(-unit, -unit, unit, unit).toAlignedRect().intersected(local.toAlignedRect());
+    legendImage_ = QImage(legendRect_.size() * dpr_, QImage::Format_ARGB32_Premultiplied);
+    legendImage_.setDevicePixelRatio(dpr_);
+    legendImage_.fill(Qt::transparent);
+    if (legendRect_.isEmpty()) return;
+    QPainter painter(&legendImage_);
+    painter.translate(-QPointF(legendRect_.topLeft()));
+    paintLegend(painter, local, legend_, textFont, unit, backgroundColour(), textColour());
 }
 
 void PlotSurface::replay(QPainter &painter, QSizeF target, const QFont &textFont) const {
@@ -605,6 +632,7 @@ void PlotSurface::addLegendEntry(const QString &text, const QColor &colour) {
     });
     if (known) return;
     legend_.push_back(std::move(entry));
+    ++legendGeneration_;
     update(contentsRect());
     emit legendEntryAdded(int(legend_.size()) - 1);
 }
@@ -625,6 +653,7 @@ void PlotSurface::setLegendAxes(int index, const CurveAxis &x, const CurveAxis &
 void PlotSurface::setLegendVisible(bool visible) {
     if (visible == legendVisible_) return;
     legendVisible_ = visible;
+    ++legendGeneration_;
     update(contentsRect());
 }
 

@@ -338,6 +338,20 @@ class PlotSurface : public QFrame {
     std::vector<LegendEntry> legend_;
     size_t legendMark_ = 0; // the first operation of the next entry's curve
     bool legendVisible_ = true;
+    // The legend as the screen shows it, drawn again only when what it shows changed.
+    struct LegendKey {
+        uint64_t generation = 0;
+        QSize area;
+        double dpr = 0;
+        QString font;
+        QRgb background = 0, text = 0;
+        bool operator==(const LegendKey &) const = default;
+    };
+    void updateLegendImage();
+    uint64_t legendGeneration_ = 0; // counts the changes of the entries and of their visibility
+    LegendKey legendKey_;
+    QImage legendImage_;
+    QRect legendRect_; // where legendImage_ goes, in the drawing area's coordinates
     // Connections to the per-pixel signals; they are emitted only while there are any.
     int pointListeners_ = 0, lineListeners_ = 0, circleListeners_ = 0;
 };
