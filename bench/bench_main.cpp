@@ -292,14 +292,15 @@ void writeGraphFile() {
 
 void registerAll(bool screen4k) {
     constexpr double T = 5700, Mv = 1e14, ML = 0.5e-6, Mr = 1e-8;
-    auto planckBoxes = [](bool wavelength, bool file) {
+    // "N точек" 40 writes 42 of the curve's points; 20002 writes every one of them.
+    auto planckBoxes = [](bool wavelength, bool file, const char *written = "40") {
         return [=](Form1 &f) {
             type(f, "Text40", "10001");
             select(f, "Check2");
             if (wavelength) select(f, "Option7");
             if (file) {
                 type(f, "Text12", "bench");
-                type(f, "Text39", "40");
+                type(f, "Text39", written);
                 select(f, "Check1");
             }
         };
@@ -333,6 +334,8 @@ void registerAll(bool screen4k) {
     registerCommand("planck-wavelength", planckBoxes(true, false), "Command1", planck(true),
                     [] { return bare::planckWavelength(10001, T, ML, true); });
     registerCommand("planck-frequency-file", planckBoxes(false, true), "Command1", planck(false),
+                    [] { return bare::planckFrequency(10001, T, Mv, true); });
+    registerCommand("planck-frequency-file-all", planckBoxes(false, true, "20002"), "Command1", planck(false),
                     [] { return bare::planckFrequency(10001, T, Mv, true); });
     const floors::Analog analog{10001, Mv, Mr, 4.626e-50, 3, 4.8e-11, 5700, false};
     registerCommand(

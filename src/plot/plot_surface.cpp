@@ -611,26 +611,32 @@ void PlotSurface::replay(QPainter &painter, QSizeF target, const QFont &textFont
 }
 
 void PlotSurface::addLegendEntry(const QString &text, const QColor &colour) {
-    LegendEntry entry;
-    entry.text = text;
-    entry.rgb = colour.rgb();
+    // The points and circle centres drawn since the mark, gathered into one list.
+    const QRgb rgb = colour.rgb();
+    scratchXs_.clear();
+    scratchYs_.clear();
     for (size_t i = std::min(legendMark_, record_.ops.size()); i < record_.ops.size(); ++i) {
         const PlotRecord::Op &op = record_.ops[i];
         if (op.kind == PlotRecord::Op::Points) {
-            entry.xs.insert(entry.xs.end(), record_.xs.begin() + op.first,
-                            record_.xs.begin() + op.first + op.count);
-            entry.ys.insert(entry.ys.end(), record_.ys.begin() + op.first,
-                            record_.ys.begin() + op.first + op.count);
+            scratchXs_.insert(scratchXs_.end(), record_.xs.begin() + op.first,
+                              record_.xs.begin() + op.first + op.count);
+            scratchYs_.insert(scratchYs_.end(), record_.ys.begin() + op.first,
+                              record_.ys.begin() + op.first + op.count);
         } else if (op.kind == PlotRecord::Op::Circle) {
-            entry.xs.push_back(op.a);
-            entry.ys.push_back(op.b);
+            scratchXs_.push_back(op.a);
+            scratchYs_.push_back(op.b);
         }
     }
     markCurveStart();
     const bool known = std::any_of(legend_.begin(), legend_.end(), [&](const LegendEntry &e) {
-        return e.text == entry.text && e.rgb == entry.rgb && e.xs == entry.xs && e.ys == entry.ys;
+        return e.text == text && e.rgb == rgb && e.xs == scratchXs_ && e.ys == scratchYs_;
     });
-    if (known) return;
+    if (known) return; // a redraw: the lists stay for the next command, without a new allocation
+    LegendEntry entry;
+    entry.text = text;
+    entry.rgb = rgb;
+    entry.xs = scratchXs_;
+    entry.ys = scratchYs_;
     legend_.push_back(std::move(entry));
     ++legendGeneration_;
     update(contentsRect());

@@ -336,7 +336,8 @@ class PlotSurface : public QFrame {
     bool dirty_ = false;
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;
     std::vector<LegendEntry> legend_;
-    size_t legendMark_ = 0; // the first operation of the next entry's curve
+    size_t legendMark_ = 0;                    // the first operation of the next entry's curve
+    std::vector<float> scratchXs_, scratchYs_; // the points of the entry being added
     bool legendVisible_ = true;
     // The legend as the screen shows it, drawn again only when what it shows changed.
     struct LegendKey {
