@@ -51,6 +51,13 @@ ResponseWindow *window(Form1 &f) {
     return catcher.texts().isEmpty();
 }
 
+// The analysis window after a quiet Planck-like plan run, opened from the criterion plot's menu.
+ResponseWindow *analysisOfPlanckLikeRun(Form1 &f) {
+    if (!planckLikeSetup(f) || !runPlanQuietly(f)) return nullptr;
+    menuEntry(f)->trigger();
+    return window(f);
+}
+
 // The percent error of the zero-level integral that the run leaves in Text8 against Text7.
 double centreCriterion(Form1 &f) {
     const double esum = parseReal(f.Text8->text()).value();
@@ -111,10 +118,7 @@ void ResponseWindowTest::beforeAnyRun() {
 
 void ResponseWindowTest::tablesShowTheAnalysis() {
     auto f = newForm();
-    QVERIFY(planckLikeSetup(*f));
-    QVERIFY(runPlanQuietly(*f));
-    menuEntry(*f)->trigger();
-    ResponseWindow *w = window(*f);
+    ResponseWindow *w = analysisOfPlanckLikeRun(*f);
     QVERIFY(w);
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Анализ поверхности отклика"));
@@ -303,10 +307,7 @@ void ResponseWindowTest::zoomScalesTheFont() {
 
 void ResponseWindowTest::opensBesideTheCriterionPlot() {
     auto f = newForm();
-    QVERIFY(planckLikeSetup(*f));
-    QVERIFY(runPlanQuietly(*f));
-    menuEntry(*f)->trigger();
-    ResponseWindow *w = window(*f);
+    ResponseWindow *w = analysisOfPlanckLikeRun(*f);
     QVERIFY(w);
     const QRect room = f->screen()->availableGeometry();
     const QRect placed(w->pos(), w->size());

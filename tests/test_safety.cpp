@@ -73,7 +73,7 @@ void removeEntry(const QString &path) {
     if (::unlink(name.constData()) != 0) ::rmdir(name.constData());
 }
 
-// The spec-like example: 5700 K, three points in Hz.
+// A small graph file as the help describes it: 5700 K, three points in Hz.
 const QByteArray kGraph = "5700 3 1\r\n1 1E14 1E-9\r\n2 2E14 2E-9\r\n3 3E14 15E-10\r\n";
 
 // 31 pairs, enough for every plan.
