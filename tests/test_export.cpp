@@ -84,6 +84,7 @@ class ExportTest : public QObject {
     Q_OBJECT
   private slots:
     void legendFollowsTheCurveCommands();
+    void legendKeepsTheLastCurves();
     void everyCurveCommandAddsItsEntry_data();
     void everyCurveCommandAddsItsEntry();
     void legendShownAndHiddenByTheMenu();
@@ -210,6 +211,24 @@ void ExportTest::everyCurveCommandAddsItsEntry() {
         QCOMPARE(QPointF(e.xs[0], e.ys[0]), recorder.points[0].at);
         QCOMPARE(QPointF(e.xs.back(), e.ys.back()), recorder.points.back().at);
     }
+}
+
+// A class that draws curve after curve without clearing: the legend names the last twenty, and
+// keeps the points of no more than those.
+void ExportTest::legendKeepsTheLastCurves() {
+    auto f = newForm();
+    const int runs = int(kMaxLegendEntries) + 5;
+    for (int k = 1; k <= runs; ++k) {
+        QVERIFY(typeInto(*f, "Text44", QString::number(1000 + 100 * k)));
+        QVERIFY(click(*f, "Command1"));
+    }
+    const QStringList entries = f->Picture1->legendEntries();
+    QCOMPARE(entries.size(), qsizetype(kMaxLegendEntries));
+    QCOMPARE(entries.front(), legendOf(QStringLiteral("Распределение Планка"), QStringLiteral("T = 1600 K")));
+    QCOMPARE(entries.back(), legendOf(QStringLiteral("Распределение Планка"),
+                                      QStringLiteral("T = %1 K").arg(1000 + 100 * runs)));
+    for (const LegendEntry &e : f->Picture1->legend())
+        QVERIFY(!e.xs.empty() && e.xs.size() == e.ys.size());
 }
 
 void ExportTest::legendShownAndHiddenByTheMenu() {

@@ -22,6 +22,10 @@ struct CurveAxis {
     double scale = 1;
 };
 
+// The most entries a legend keeps: the last curves drawn. Twenty lines of the plot font fill the
+// main plot's height, and each entry keeps its curve's points for the data export.
+inline constexpr size_t kMaxLegendEntries = 20;
+
 struct LegendEntry {
     QString text;
     QRgb rgb = 0;

@@ -638,6 +638,7 @@ void PlotSurface::addLegendEntry(const QString &text, const QColor &colour) {
     entry.xs = scratchXs_;
     entry.ys = scratchYs_;
     legend_.push_back(std::move(entry));
+    if (legend_.size() > kMaxLegendEntries) legend_.erase(legend_.begin()); // the oldest curve's name
     ++legendGeneration_;
     update(contentsRect());
     emit legendEntryAdded(int(legend_.size()) - 1);

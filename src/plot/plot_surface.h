@@ -114,7 +114,7 @@ class PlotSurface : public QFrame {
 
     // The legend (legend.h), emptied by clear(). An entry takes the points and circle centres
     // drawn since markCurveStart() or the entry before. A redraw that draws the same curve again
-    // under the same text adds no second entry.
+    // under the same text adds no second entry; past kMaxLegendEntries the oldest entry goes.
     void addLegendEntry(const QString &text, const QColor &colour);
     void markCurveStart() {
         legendMark_ = record_.ops.size();
