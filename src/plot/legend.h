@@ -22,8 +22,8 @@ struct CurveAxis {
     double scale = 1;
 };
 
-// The most entries a legend keeps: the last curves drawn. Twenty lines of the plot font fill the
-// main plot's height, and each entry keeps its curve's points for the data export.
+// The most entries a legend keeps: the last curves drawn. Twenty lines of the plot font take three
+// quarters of the main plot, and each entry keeps its curve's points for the data export.
 inline constexpr size_t kMaxLegendEntries = 20;
 
 struct LegendEntry {
