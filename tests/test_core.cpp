@@ -10,6 +10,7 @@
 #include "core/point_formulas.h"
 #include "core/quadratic_fit.h"
 #include "plan_reference.h"
+#include "throws.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -36,15 +37,6 @@ PhysConst constants() {
 
 bool near(double a, double b, double relative = 1e-12) {
     return std::abs(a - b) <= relative * std::max(std::abs(a), std::abs(b));
-}
-
-template <typename F> bool throwsRuntimeError(F &&f) {
-    try {
-        f();
-    } catch (const RuntimeError &) {
-        return true;
-    }
-    return false;
 }
 
 // The design matrix, sums and fit of a plan type for the responses y, by the core's calls.

@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "core/vector_math.h"
 #include "test_support.h"
+#include "throws.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -49,15 +50,6 @@ QString printfSignificant(double x, int digits) {
         out += u'0' + sep + QString(-exponent - 1, u'0') + mantissa;
     }
     return out;
-}
-
-template <typename F> bool throwsRuntimeError(F &&f) {
-    try {
-        f();
-    } catch (const RuntimeError &) {
-        return true;
-    }
-    return false;
 }
 } // namespace
 
