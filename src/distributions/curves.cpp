@@ -177,6 +177,6 @@ void rayleighCommand(MainWindow &f) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kRayleighColour);
             });
         f.readouts.main = readoutScale(ReadoutKind::rayleigh, f.Mv, mpScale);
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Релея")), kRayleighColour);
+        f.Picture1->addLegendEntry(QStringLiteral("Распределение Релея"), kRayleighColour);
     });
 }

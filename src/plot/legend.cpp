@@ -65,10 +65,6 @@ void paintLegend(QPainter &painter, const QRectF &area, const std::vector<Legend
     painter.restore();
 }
 
-QString legendText(const QString &name) {
-    return name;
-}
-
 QString legendText(const QString &name, const QString &symbol, Real value, const QString &unit) {
     const double v = value.value();
     const bool single = std::abs(v) <= std::numeric_limits<float>::max();

@@ -44,7 +44,7 @@ void paintLegend(QPainter &painter, const QRectF &area, const std::vector<Legend
 QRectF legendBox(const QRectF &area, const std::vector<LegendEntry> &entries, const QFont &font, double unit,
                  const QPaintDevice *device);
 
-// "name  symbol = value unit": a command's name as on its button and its main parameter, the value
-// with at most 7 significant digits (a tuned T of 5700,00554557529 reads 5700,006).
-QString legendText(const QString &name);
+// "name  symbol = value unit": a command's name as on its button and its main parameter, the
+// value with at most 7 significant digits (a tuned T of 5700,00554557529 reads 5700,006). A command
+// without a parameter names its entry by its button alone.
 QString legendText(const QString &name, const QString &symbol, Real value, const QString &unit = {});

@@ -519,11 +519,11 @@ void PlotSurface::updateLegendImage() {
     // Laid out and drawn once per change, not at every repaint: a click that draws a curve
     // repaints the plot, and the legend's texts cost more than the picture's copy.
     const QSize area = contentsRect().size();
-    const QFont textFont = targetFont(QSizeF(area));
-    const LegendKey key{legendGeneration_,  area, dpr_, textFont.key(), backgroundColour().rgba(),
+    const LegendKey key{legendGeneration_,  area, dpr_, font(), backgroundColour().rgba(),
                         textColour().rgba()};
     if (key == legendKey_ && !legendImage_.isNull()) return;
     legendKey_ = key;
+    const QFont textFont = targetFont(QSizeF(area));
     const QRectF local(QPointF(0, 0), QSizeF(area));
     const double unit = baseSize_.width() > 0 ? local.width() / baseSize_.width() : 1.0;
     const QRectF box = legendBox(local, legend_, textFont, unit, this);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QHash>
 #include <QImage>
@@ -344,7 +345,7 @@ class PlotSurface : public QFrame {
         uint64_t generation = 0;
         QSize area;
         double dpr = 0;
-        QString font;
+        QFont font; // the surface's own; the legend's font is derived from it and the area
         QRgb background = 0, text = 0;
         bool operator==(const LegendKey &) const = default;
     };
