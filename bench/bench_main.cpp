@@ -8,6 +8,7 @@
 #include "floors.h"
 #include "plot/plot_surface.h"
 #include "replay.h"
+#include "screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,10 +24,13 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
 int unexpectedBoxes = 0, failedFloors = 0;
+// The rows' screen floors: windows, so they go before the application does.
+std::vector<std::unique_ptr<Screen>> screens;
 
 // Any message box here means a benchmark input is wrong: count it and close it.
 void answerMessageBoxes() {
@@ -69,6 +73,33 @@ int showResult(PaintCounter &paints, const bool touched[2]) {
     }
     return 0;
 }
+
+// Which widgets of a window are painted, for the log: the ones painted though they look the same.
+class PaintedWidgets : public QObject {
+  public:
+    std::set<QWidget *> painted;
+    explicit PaintedWidgets(QWidget &window) {
+        for (QWidget *w : window.findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) painted.insert(static_cast<QWidget *>(watched));
+        return false;
+    }
+    QString unchanged(const std::vector<WidgetLook> &was, const std::vector<WidgetLook> &is,
+                      const std::vector<std::pair<QWidget *, const QImage *>> &plots) const {
+        QStringList names;
+        for (size_t k = 0; k < was.size() && k < is.size(); ++k) {
+            QWidget *w = is[k].widget;
+            const bool plot =
+                std::any_of(plots.begin(), plots.end(), [&](const auto &p) { return p.first == w; });
+            if (was[k] == is[k] && !plot && painted.count(w))
+                names << (w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className())
+                                                    : w->objectName());
+        }
+        return names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1Char(' '));
+    }
+};
 
 using Action = std::function<void(Form1 &)>;
 // What is timed: found in the window once, then done again and again.
@@ -154,7 +185,9 @@ bool checkFloor(const char *name, const Floor &floor, const Recording &r, Form1 
 }
 
 // One row: `act` (a click, a scroll step) timed with its repaint, after `before` ran once; its
-// floor: the arithmetic plus the replay of what `act` drew and wrote; its bare for reference.
+// floor: the arithmetic, the replay of what `act` drew and wrote, and the screen floor of what it
+// showed (the widgets a second `act` changed, as a click done again changes them); its bare for
+// reference.
 // `client`, when given, is the window's client size, which the layout zooms to fill.
 void registerRow(const std::string &name, Action prepare, Action before, Step act, Floor floor,
                  std::function<double()> bareArithmetic, QSize client = {}) {
@@ -170,6 +203,7 @@ void registerRow(const std::string &name, Action prepare, Action before, Step ac
     };
     // What `act` draws and appends, recorded once, and the floor checked against it.
     std::shared_ptr<Replay> replay, painter;
+    Screen *screen = nullptr;
     bool touched[2];
     {
         auto f = start();
@@ -189,12 +223,24 @@ void registerRow(const std::string &name, Action prepare, Action before, Step ac
         replay = std::make_shared<Replay>(std::move(r), floorFile);
         // The floor draws the very picture of the command.
         replay->run();
-        for (int k = 0; k < 2; ++k)
-            if (touched[k] && replay->image(k) != paints.surfaces[k]->image()) {
+        std::vector<std::pair<QWidget *, const QImage *>> plots;
+        for (int k = 0; k < 2; ++k) {
+            if (!touched[k]) continue;
+            plots.emplace_back(paints.surfaces[k], &replay->image(k));
+            if (replay->image(k) != paints.surfaces[k]->image()) {
                 std::fprintf(stderr, "%s: the floor draws another picture on %s\n", name.c_str(),
                              qPrintable(paints.surfaces[k]->objectName()));
                 ++failedFloors;
             }
+        }
+        const std::vector<WidgetLook> was = looksOf(*f);
+        PaintedWidgets painted(*f);
+        step();
+        showResult(paints, touched);
+        const std::vector<WidgetLook> is = looksOf(*f);
+        screen = screens.emplace_back(std::make_unique<Screen>(*f, was, is, plots)).get();
+        std::fprintf(stderr, "%-28s screen floor: %s; painted unchanged: %s\n", name.c_str(),
+                     qPrintable(screen->summary()), qPrintable(painted.unchanged(was, is, plots)));
     }
     const bool p1 = touched[0], p2 = touched[1];
     benchmark::RegisterBenchmark(("cmd/" + name).c_str(), [=](benchmark::State &state) {
@@ -215,10 +261,14 @@ void registerRow(const std::string &name, Action prepare, Action before, Step ac
         for (auto _ : state) {
             floor.arithmetic(out);
             replay->run();
+            if (!screen->step()) {
+                state.SkipWithError("no repaint");
+                break;
+            }
             benchmark::DoNotOptimize(out.x.data());
         }
     })->Unit(benchmark::kMillisecond);
-    // Its two parts alone, to show where the floor's time goes.
+    // Its parts alone, to show where the floor's time goes.
     benchmark::RegisterBenchmark(("floor-arithmetic/" + name).c_str(), [=](benchmark::State &state) {
         floors::Out out;
         for (auto _ : state) {
@@ -230,6 +280,13 @@ void registerRow(const std::string &name, Action prepare, Action before, Step ac
         for (auto _ : state)
             replay->run();
     })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("floor-screen/" + name).c_str(), [=](benchmark::State &state) {
+        for (auto _ : state)
+            if (!screen->step()) {
+                state.SkipWithError("no repaint");
+                break;
+            }
+    })->Unit(benchmark::kMillisecond);
     // For reference: the drawing with QPainter's own points, lines and circles.
     benchmark::RegisterBenchmark(("floor-painter/" + name).c_str(), [=](benchmark::State &state) {
         for (auto _ : state)
@@ -238,26 +295,6 @@ void registerRow(const std::string &name, Action prepare, Action before, Step ac
     benchmark::RegisterBenchmark(("bare/" + name).c_str(), [=](benchmark::State &state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(bareArithmetic());
-    })->Unit(benchmark::kMillisecond);
-}
-
-// For reference, the part of every row that no floor holds: Qt's repaint of one surface (its paint
-// event through the window's backing store), nothing drawn.
-void registerRepaint(int surface) {
-    const std::string name = surface ? "Picture2" : "Picture1";
-    benchmark::RegisterBenchmark(("repaint/" + name).c_str(), [=](benchmark::State &state) {
-        Form1 f;
-        f.show();
-        QCoreApplication::processEvents();
-        PaintCounter paints(f);
-        const bool which[2] = {surface == 0, surface == 1};
-        for (auto _ : state) {
-            paints.surfaces[surface]->update(paints.surfaces[surface]->contentsRect());
-            if (!showResult(paints, which)) {
-                state.SkipWithError("no repaint");
-                break;
-            }
-        }
     })->Unit(benchmark::kMillisecond);
 }
 
@@ -394,8 +431,6 @@ void registerAll(bool screen4k) {
     registerRedraw("redraw-criterion", boxDefault, "Command2", "HScroll1", 20, 21,
                    {[=](floors::Out &o) { floors::criterion(criterion, o); }},
                    [=] { return bare::criterion(criterion.b, 1); });
-    registerRepaint(0);
-    registerRepaint(1);
 }
 
 } // namespace
@@ -419,6 +454,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    screens.clear();
     QFile::remove(graphPath());
     QFile::remove(outPath());
     if (unexpectedBoxes) std::fprintf(stderr, "%d unexpected message boxes\n", unexpectedBoxes);

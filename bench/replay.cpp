@@ -111,7 +111,6 @@ Replay::Replay(Recording recording, const QString &floorFile, bool painterOnly)
     : r_(std::move(recording)), floorFile_(QFile::encodeName(floorFile)), painterOnly_(painterOnly) {
     for (const SurfaceRecording &s : r_.surfaces) {
         images_.push_back(s.before.copy());
-        screens_.emplace_back(s.size, QImage::Format_RGB32);
     }
     ::unlink(floorFile_.constData());
 }
@@ -319,9 +318,6 @@ void Replay::run() {
                 }
             }
         }
-        // The repaint: the picture once onto the screen.
-        QPainter screen(&screens_[k]);
-        screen.drawImage(0, 0, image);
     }
     for (const QByteArray &record : r_.records) {
         const int fd = ::open(floorFile_.constData(), O_WRONLY | O_APPEND | O_CREAT, 0644);

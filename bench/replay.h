@@ -4,8 +4,8 @@
 // its points, lines and circles as plain pixel stores with the surface's pen, the points of one
 // curve joined where they lie apart, as the surface joins them (or, for reference, with the painter
 // too: QPainter spends some 150 ns a point and 10 ns a line pixel, more than the surface itself);
-// the picture then copied once, as a repaint would; the records appended with
-// open(O_APPEND)/write/close, the same bytes.
+// the records appended with open(O_APPEND)/write/close, the same bytes. Showing the pictures is
+// the screen floor's (screen.h).
 #pragma once
 
 #include <QByteArray>
@@ -76,7 +76,7 @@ class Replay {
 
   private:
     Recording r_;
-    std::vector<QImage> images_, screens_;
+    std::vector<QImage> images_;
     std::vector<QPoint> scratch_;
     QByteArray floorFile_;
     bool painterOnly_;

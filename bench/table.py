@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Prints one line per command: the median time of the command, the median of its floor (the same
-values, pixels and bytes at the limit: arithmetic + drawing + file records), their ratio, the
-floor's two parts, for reference the drawing and file part with QPainter drawing every primitive,
-and the old scalar bare arithmetic; then the program against the numpy peer, whose lines are
-medians too."""
+values, pixels, bytes and screen at the limit: arithmetic + drawing + file records + showing it
+with bare Qt widgets), their ratio, the floor's parts, for reference the drawing and file part with
+QPainter drawing every primitive and the ratio to a floor drawn so, and the old scalar bare
+arithmetic; then the program against the numpy peer, whose lines are medians too."""
 import json, re, sys
 
 # One or more result files, separated by commas.
@@ -17,19 +17,21 @@ def ms(name):
 
 names = sorted(n[4:] for n in median if n.startswith("cmd/"))
 width = max(len(n) for n in names)
-print(f"{'command':<{width}}  {'time':>9}  {'floor':>9}  {'ratio':>5}  {'arithm.':>9}  {'draw+file':>9}  {'painter':>9}  {'bare':>9}")
+columns = ("arithm.", "draw+file", "screen", "painter", "p.ratio", "bare")
+print(f"{'command':<{width}}  {'time':>9}  {'floor':>9}  {'ratio':>5}" + "".join(f"  {c:>9}" for c in columns))
 worst = (0.0, "")
 for n in names:
     cmd, floor = ms("cmd/" + n), ms("floor/" + n)
     ratio = cmd / floor
     worst = max(worst, (ratio, n))
-    parts = [ms(p + n) if p + n in median else float("nan")
-             for p in ("floor-arithmetic/", "floor-drawing/", "floor-painter/", "bare/")]
-    print(f"{n:<{width}}  {cmd:9.3f}  {floor:9.3f}  {ratio:5.2f}" + "".join(f"  {p:9.3f}" for p in parts))
-print(f"(ms, medians; ratio = time / floor; worst ratio {worst[0]:.2f}, {worst[1]})")
-repaints = [f"{n[8:]} {ms(n):.3f} ms" for n in sorted(median) if n.startswith("repaint/")]
-if repaints:
-    print("a repaint alone, nothing drawn (in every row, in no floor): " + ", ".join(repaints))
+    part = {p: ms(p + n) if p + n in median else float("nan")
+            for p in ("floor-arithmetic/", "floor-drawing/", "floor-screen/", "floor-painter/", "bare/")}
+    painted = cmd / (part["floor-arithmetic/"] + part["floor-painter/"] + part["floor-screen/"])
+    values = [part["floor-arithmetic/"], part["floor-drawing/"], part["floor-screen/"], part["floor-painter/"],
+              painted, part["bare/"]]
+    print(f"{n:<{width}}  {cmd:9.3f}  {floor:9.3f}  {ratio:5.2f}" + "".join(f"  {v:9.3f}" for v in values))
+print(f"(ms, medians; ratio = time / floor; p.ratio = time / (arithm. + painter + screen); "
+      f"worst ratio {worst[0]:.2f}, {worst[1]})")
 
 peer = sys.argv[2] if len(sys.argv) > 2 else ""
 pairs = {"planck-frequency": "planck-frequency", "plan-run": "plan-uniform-planck"}

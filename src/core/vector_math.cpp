@@ -2,14 +2,11 @@
 
 #include <cmath>
 
-#if defined(__x86_64__) && defined(__GLIBC__) && defined(__GNUC__) && !defined(__clang__)
+#if VORNIK_HAS_CLONES
 // glibc's libmvec has SIMD versions of exp and log; declaring them lets the vectoriser call them
-// (this file is built with -fno-math-errno). target_clones picks AVX2 where the processor has it.
+// (this file is built with -fno-math-errno).
 extern "C" double exp(double) noexcept __attribute__((__simd__("notinbranch")));
 extern "C" double log(double) noexcept __attribute__((__simd__("notinbranch")));
-#define VORNIK_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VORNIK_CLONES
 #endif
 
 VORNIK_CLONES void expArray(const double *__restrict in, double *__restrict out, int n) {

@@ -3,6 +3,18 @@
 // No checks: callers check the results of a block and redo a failing block step by step.
 #pragma once
 
+#include <cmath> // defines __GLIBC__, which the test below asks for
+
+// A function built twice, for AVX2 and for any x86-64, the one the processor has chosen at load
+// time: for the array loops, where wider vectors pay.
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__GNUC__) && !defined(__clang__)
+#define VORNIK_HAS_CLONES 1
+#define VORNIK_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VORNIK_HAS_CLONES 0
+#define VORNIK_CLONES
+#endif
+
 void expArray(const double *in, double *out, int n);
 void logArray(const double *in, double *out, int n);
 

@@ -61,10 +61,11 @@ void loadGraphCommand(MainWindow &f) {
         f.Mv = xLast / Real(20);
         f.Mr = yMax / Real(10); // the highest point lands at height 10
         f.Text26->setText(formatReal(f.Mr));
-        f.Option7->setChecked(true);
+        // The unit is metres unless the file's code says hertz. Checked once, at its final
+        // option: checking Option7 and then Option8 repaints both and their frame for nothing.
+        (code.value() == 1 ? f.Option8 : f.Option7)->setChecked(true);
         f.Text44->setText(formatReal(f.T));
         f.Text39->setText(formatInt(n));
-        if (code.value() == 1) f.Option8->setChecked(true);
         if (f.Option7->isChecked()) f.Text4->setText(formatReal(Real(1e6) * f.ML));
         if (f.Option8->isChecked()) f.Text3->setText(formatReal(f.Mv / Real(1e12)));
 
