@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -73,33 +72,6 @@ int showResult(PaintCounter &paints, const bool touched[2]) {
     }
     return 0;
 }
-
-// Which widgets of a window are painted, for the log: the ones painted though they look the same.
-class PaintedWidgets : public QObject {
-  public:
-    std::set<QWidget *> painted;
-    explicit PaintedWidgets(QWidget &window) {
-        for (QWidget *w : window.findChildren<QWidget *>())
-            w->installEventFilter(this);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint) painted.insert(static_cast<QWidget *>(watched));
-        return false;
-    }
-    QString unchanged(const std::vector<WidgetLook> &was, const std::vector<WidgetLook> &is,
-                      const std::vector<std::pair<QWidget *, const QImage *>> &plots) const {
-        QStringList names;
-        for (size_t k = 0; k < was.size() && k < is.size(); ++k) {
-            QWidget *w = is[k].widget;
-            const bool plot =
-                std::any_of(plots.begin(), plots.end(), [&](const auto &p) { return p.first == w; });
-            if (was[k] == is[k] && !plot && painted.count(w))
-                names << (w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className())
-                                                    : w->objectName());
-        }
-        return names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1Char(' '));
-    }
-};
 
 using Action = std::function<void(Form1 &)>;
 // What is timed: found in the window once, then done again and again.
@@ -223,7 +195,7 @@ void registerRow(const std::string &name, Action prepare, Action before, Step ac
         replay = std::make_shared<Replay>(std::move(r), floorFile);
         // The floor draws the very picture of the command.
         replay->run();
-        std::vector<std::pair<QWidget *, const QImage *>> plots;
+        ShownPlots plots;
         for (int k = 0; k < 2; ++k) {
             if (!touched[k]) continue;
             plots.emplace_back(paints.surfaces[k], &replay->image(k));
@@ -234,13 +206,15 @@ void registerRow(const std::string &name, Action prepare, Action before, Step ac
             }
         }
         const std::vector<WidgetLook> was = looksOf(*f);
-        PaintedWidgets painted(*f);
+        PaintWatch painted(*f);
         step();
         showResult(paints, touched);
         const std::vector<WidgetLook> is = looksOf(*f);
         screen = screens.emplace_back(std::make_unique<Screen>(*f, was, is, plots)).get();
+        const QStringList unchanged = painted.unchanged(was, is, plots);
         std::fprintf(stderr, "%-28s screen floor: %s; painted unchanged: %s\n", name.c_str(),
-                     qPrintable(screen->summary()), qPrintable(painted.unchanged(was, is, plots)));
+                     qPrintable(screen->summary()),
+                     unchanged.isEmpty() ? "none" : qPrintable(unchanged.join(QLatin1Char(' '))));
     }
     const bool p1 = touched[0], p2 = touched[1];
     benchmark::RegisterBenchmark(("cmd/" + name).c_str(), [=](benchmark::State &state) {

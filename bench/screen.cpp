@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -51,7 +52,33 @@ class ImageFrame : public QFrame {
     const QImage &image_;
 };
 
+bool isPlot(const ShownPlots &plots, const QWidget *w) {
+    return std::any_of(plots.begin(), plots.end(), [&](const auto &p) { return p.first == w; });
+}
+
 } // namespace
+
+PaintWatch::PaintWatch(QWidget &window) {
+    for (QWidget *w : window.findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+bool PaintWatch::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Paint) painted_.insert(watched);
+    return false;
+}
+
+QStringList PaintWatch::unchanged(const std::vector<WidgetLook> &before, const std::vector<WidgetLook> &after,
+                                  const ShownPlots &plots) const {
+    QStringList names;
+    for (size_t k = 0; k < before.size() && k < after.size(); ++k) {
+        const QWidget *w = after[k].widget;
+        if (before[k] == after[k] && !isPlot(plots, w) && painted_.count(after[k].widget))
+            names << (w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className())
+                                                : w->objectName());
+    }
+    return names;
+}
 
 std::vector<WidgetLook> looksOf(QWidget &window) {
     std::vector<WidgetLook> looks;
@@ -82,21 +109,16 @@ struct Screen::Impl : QObject {
 };
 
 Screen::Screen(QWidget &window, const std::vector<WidgetLook> &before, const std::vector<WidgetLook> &after,
-               const std::vector<std::pair<QWidget *, const QImage *>> &plots)
+               const ShownPlots &plots)
     : impl_(std::make_unique<Impl>()) {
     Impl &m = *impl_;
     m.window.resize(window.size());
     m.window.setFont(window.font());
     m.window.setPalette(window.palette());
-    auto isPlot = [&](QWidget *w) {
-        for (const auto &p : plots)
-            if (p.first == w) return true;
-        return false;
-    };
     for (size_t k = 0; k < after.size() && k < before.size(); ++k) {
         const WidgetLook &was = before[k], &is = after[k];
         QWidget *w = is.widget;
-        if (was.widget != w || was == is || !(was.visible || is.visible) || isPlot(w)) continue;
+        if (was.widget != w || was == is || !(was.visible || is.visible) || isPlot(plots, w)) continue;
         QWidget *mirror = nullptr;
         std::function<void(const WidgetLook &)> text;
         if (auto *label = qobject_cast<QLabel *>(w)) {

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class QWidget;
@@ -28,13 +31,28 @@ struct WidgetLook {
 };
 std::vector<WidgetLook> looksOf(QWidget &window);
 
+// The plots a step drew on, each with the image the floor draws for it.
+using ShownPlots = std::vector<std::pair<QWidget *, const QImage *>>;
+
+// Which widgets under a window are painted from construction on, for the bench's log.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(QWidget &window);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The names of those painted though they look the same on both sides and are no plot.
+    QStringList unchanged(const std::vector<WidgetLook> &before, const std::vector<WidgetLook> &after,
+                          const ShownPlots &plots) const;
+
+  private:
+    std::set<QObject *> painted_;
+};
+
 class Screen {
   public:
-    // `before` and `after`: the window's looks around one step; `plots`: the surfaces the step
-    // drew on, with the images the floor draws for them. Widgets other than plots, labels, boxes,
-    // scroll bars and buttons are named on stderr and left out.
+    // `before` and `after`: the window's looks around one step. Widgets other than plots, labels,
+    // boxes, scroll bars and buttons are named on stderr and left out.
     Screen(QWidget &window, const std::vector<WidgetLook> &before, const std::vector<WidgetLook> &after,
-           const std::vector<std::pair<QWidget *, const QImage *>> &plots);
+           const ShownPlots &plots);
     ~Screen();
     // False when the bare window was not painted within eight rounds of events.
     bool step();
