@@ -931,10 +931,13 @@ void RadiationTest::graphFile_data() {
     QTest::addColumn<bool>("frequency");
     QTest::addColumn<QString>("text3");
     QTest::addColumn<QString>("text4");
+    QTest::addColumn<bool>("fromWavelength"); // the unit chosen before the file is read
     QTest::newRow("code 1: frequencies") << 1 << true << "15"
-                                         << "0,5";
+                                         << "0,5" << false;
+    QTest::newRow("code 1 after metres") << 1 << true << "15"
+                                         << "0,5" << true;
     QTest::newRow("code 2: wavelengths") << 2 << false << "100"
-                                         << "1,5E+19";
+                                         << "1,5E+19" << false;
 }
 
 void RadiationTest::graphFile() {
@@ -942,6 +945,8 @@ void RadiationTest::graphFile() {
     QFETCH(bool, frequency);
     QFETCH(QString, text3);
     QFETCH(QString, text4);
+    QFETCH(bool, fromWavelength);
+    (fromWavelength ? f->Option7 : f->Option8)->setChecked(true);
     // Blanks, commas, tabs and both line ends separate; what follows the last point is not read.
     writeFile(graphPath("rtg"), "5700 3 " + QByteArray::number(code) +
                                     "\r\n1 1E14 1E-9\r\n2,2E14,2E-9\n3\t3E14 15E-10\nnot read,,\n");
