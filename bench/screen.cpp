@@ -72,8 +72,8 @@ QStringList PaintWatch::unchanged(const std::vector<WidgetLook> &before, const s
                                   const ShownPlots &plots) const {
     QStringList names;
     for (size_t k = 0; k < before.size() && k < after.size(); ++k) {
-        const QWidget *w = after[k].widget;
-        if (before[k] == after[k] && !isPlot(plots, w) && painted_.count(after[k].widget))
+        QWidget *w = after[k].widget;
+        if (before[k] == after[k] && !isPlot(plots, w) && painted_.count(w))
             names << (w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className())
                                                 : w->objectName());
     }
@@ -91,7 +91,6 @@ struct Screen::Impl : QObject {
     QWidget window;
     // Each mirrored widget and how it takes the look of one side of the step.
     struct Mirror {
-        QWidget *widget;
         std::function<void(const WidgetLook &)> show;
         WidgetLook looks[2]; // after, before
     };
@@ -171,7 +170,7 @@ Screen::Screen(QWidget &window, const std::vector<WidgetLook> &before, const std
         };
         show(was);
         m.watch(mirror);
-        m.mirrors.push_back({mirror, show, {is, was}});
+        m.mirrors.push_back({show, {is, was}});
     }
     for (const auto &[surface, image] : plots) {
         auto *frame = new ImageFrame(*qobject_cast<QFrame *>(surface), *image, &m.window);
