@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -69,48 +68,6 @@ template <typename T, typename Same> int placeOf(std::vector<T> &list, const T &
 
 // The curves whose sums run side by side in the registers.
 constexpr int kLanes = 8;
-
-// The kernels of a block, written for the vectoriser: the checks look at the bits of |x|, which
-// order as the values do, a NaN above infinity. Both operands below 2^63, a difference with the
-// top bit set says that the first was the smaller.
-constexpr uint64_t kSignBit = uint64_t(1) << 63;
-
-uint64_t magnitude(double x) {
-    return std::bit_cast<uint64_t>(x) & ~kSignBit;
-}
-
-// All of v > 0: no sign bit, and above the bits of +0 (a NaN passes: its logarithm fails allWithin).
-bool allPositive(const double *__restrict v, int n) {
-    uint64_t bad = 0;
-    for (int j = 0; j < n; ++j) {
-        const uint64_t bits = std::bit_cast<uint64_t>(v[j]);
-        bad |= bits | (bits - 1); // the sign of v, or 0 − 1
-    }
-    return !(bad & kSignBit);
-}
-
-// Every |x| ≤ limit (no NaN).
-bool allWithin(const double *__restrict x, double limit, int n) {
-    const uint64_t top = magnitude(limit);
-    uint64_t bad = 0;
-    for (int j = 0; j < n; ++j)
-        bad |= top - magnitude(x[j]);
-    return !(bad & kSignBit);
-}
-
-// Every |x| ≥ limit (a NaN passes: allWithin refuses it).
-bool allFrom(const double *__restrict x, double limit, int n) {
-    const uint64_t bottom = magnitude(limit);
-    uint64_t bad = 0;
-    for (int j = 0; j < n; ++j)
-        bad |= magnitude(x[j]) - bottom;
-    return !(bad & kSignBit);
-}
-
-// Every x finite: |x| up to the largest double.
-bool allFinite(const double *__restrict x, int n) {
-    return allWithin(x, DBL_MAX, n);
-}
 
 } // namespace
 
