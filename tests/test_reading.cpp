@@ -101,6 +101,7 @@ class ReadingTest : public QObject {
     void readoutOverCriterionPlot();
     void readoutEmptiesOffThePlot();
     void readoutThroughRealMouseMoves();
+    void readoutFollowsACommandUnderTheMouse();
     void axisLabelsFollowTheGrid_data();
     void axisLabelsFollowTheGrid();
     void axisLabelsStayWhileNothingIsRedrawn();
@@ -354,6 +355,30 @@ void ReadingTest::readoutThroughRealMouseMoves() {
     QTRY_VERIFY2(f->Readout->text().contains(QStringLiteral(" Гц  r(v) = ")), qPrintable(f->Readout->text()));
     QTest::mouseMove(f->Command5, f->Command5->rect().center());
     QTRY_VERIFY2(f->Readout->text().isEmpty(), qPrintable(f->Readout->text()));
+}
+
+// A command run while the mouse rests on a plot (from the keyboard) writes the line again for the
+// point under it, in the quantities it drew; a plot the mouse has left stays empty.
+void ReadingTest::readoutFollowsACommandUnderTheMouse() {
+    LocaleScope comma(commaLocale());
+    auto f = newForm();
+    QCOMPARE(readoutAt(*f, f->Picture1, {3.353, 11.02}), QStringLiteral("x = 3,353 см  y = 11,02 см"));
+    QVERIFY(click(*f, "Command1"));
+    QTRY_VERIFY2(f->Readout->text().contains(QStringLiteral("v = 3,353E+14 Гц  r(v) = ")),
+                 qPrintable(f->Readout->text()));
+    // HScroll1 redraws the criterion plot under the mouse after a plan run: its Y follows the scale.
+    QVERIFY(click(*f, "Command2"));
+    const QString before = readoutAt(*f, f->Picture2, {2, 0.5});
+    f->HScroll1->setValue(f->HScroll1->value() + 1);
+    QTRY_VERIFY2(f->Readout->text() != before, qPrintable(before));
+    QVERIFY2(fourDigits(valueOf(f->Readout->text(), QStringLiteral("Y"), f->readouts.criterionUnit),
+                        0.5 * double(f->errorScale)),
+             qPrintable(f->Readout->text()));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f->Picture2, &leave);
+    QVERIFY(click(*f, "Command1"));
+    QCoreApplication::processEvents();
+    QVERIFY(f->Readout->text().isEmpty());
 }
 
 void ReadingTest::axisLabelsFollowTheGrid_data() {

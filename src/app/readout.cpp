@@ -55,30 +55,59 @@ QString plotUnitsText(QPointF at) {
 
 const QString kGap = QStringLiteral("      ");
 
+// The point under the mouse stays where it is while a command draws (a key pressed, a scroll
+// bar moved from the keyboard): once the command is done, the line is written again for it.
 class ReadoutTracker : public QObject {
   public:
-    explicit ReadoutTracker(Form1 &f) : QObject(&f), f_(f) {}
+    explicit ReadoutTracker(Form1 &f) : QObject(&f), f_(f) {
+        for (PlotSurface *surface : {f.Picture1, f.Picture2}) {
+            connect(surface, &PlotSurface::cleared, this, &ReadoutTracker::redrawn);
+            connect(surface, &PlotSurface::scaleSet, this, &ReadoutTracker::redrawn);
+        }
+    }
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::MouseMove) {
-            const auto *surface = static_cast<PlotSurface *>(watched);
+            auto *surface = static_cast<PlotSurface *>(watched);
             const QPointF position = static_cast<QMouseEvent *>(event)->position();
-            if (!surface->contentsRect().contains(position.toPoint())) {
-                f_.Readout->clear();
-            } else {
-                const QPointF at = userPointAt(*surface, position);
-                f_.Readout->setText(surface == f_.Picture1 ? mainReadoutText(f_.readouts.main, at)
-                                                           : criterionReadoutText(f_, at));
-            }
+            under_ = surface->contentsRect().contains(position.toPoint()) ? surface : nullptr;
+            position_ = position;
+            write();
         } else if (event->type() == QEvent::Leave) {
-            f_.Readout->clear();
+            under_ = nullptr;
+            write();
         }
         return false;
     }
 
   private:
+    void write() {
+        if (!under_) {
+            f_.Readout->clear();
+            return;
+        }
+        const QPointF at = userPointAt(*under_, position_);
+        f_.Readout->setText(under_ == f_.Picture1 ? mainReadoutText(f_.readouts.main, at)
+                                                  : criterionReadoutText(f_, at));
+    }
+    // Once per command, after it: its scales and readout quantities are set by then.
+    void redrawn() {
+        if (!under_ || pending_) return;
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pending_ = false;
+                write();
+            },
+            Qt::QueuedConnection);
+    }
+
     Form1 &f_;
+    PlotSurface *under_ = nullptr; // the plot under the mouse, inside its drawing area
+    QPointF position_;
+    bool pending_ = false;
 };
 
 } // namespace
