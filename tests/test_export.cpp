@@ -1,6 +1,8 @@
 // The legend of the main plot and the pictures and data for reports: PNG, SVG, PDF, printing, CSV.
+#include "core/data_file.h"
 #include "plot/picture_export.h"
 #include "plot/picture_menu.h"
+#include "plot_recorder.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -8,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -31,6 +34,38 @@ QByteArray readAll(const QString &path) {
 
 QString legendOf(const QString &name, const QString &parameter) {
     return name + QStringLiteral("  ") + parameter;
+}
+
+// The drawing area as the screen shows it, in device pixels.
+QImage shownOnScreen(PlotSurface &p) {
+    const double dpr = p.devicePixelRatioF();
+    const QRect area = p.contentsRect();
+    const QRect device(area.topLeft() * dpr, area.size() * dpr);
+    QImage grabbed = rgb32(p.grab().toImage()).copy(device);
+    grabbed.setDevicePixelRatio(1);
+    return grabbed;
+}
+
+// The picture with the legend the pictures for reports get, drawn over it.
+QImage legendDrawnOver(const PlotSurface &p) {
+    QImage over = p.image().copy();
+    over.setDevicePixelRatio(p.devicePixelRatioF());
+    QPainter painter(&over);
+    p.paintLegendOver(painter, QSizeF(p.contentsRect().size()));
+    painter.end();
+    return rgb32(over);
+}
+
+bool sameWithin2(const QImage &a, const QImage &b) {
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
+            if (std::abs(qRed(u) - qRed(v)) > 2 || std::abs(qGreen(u) - qGreen(v)) > 2 ||
+                std::abs(qBlue(u) - qBlue(v)) > 2)
+                return false;
+        }
+    return true;
 }
 
 // The elements of an SVG file by name; polylines of two points (lines) apart from longer ones.
@@ -88,6 +123,7 @@ class ExportTest : public QObject {
     void everyCurveCommandAddsItsEntry_data();
     void everyCurveCommandAddsItsEntry();
     void legendShownAndHiddenByTheMenu();
+    void legendKeepsClearOfTheTexts();
     void pngAtDeviceResolutionWithTheLegend();
     void legendTextZoomsWithThePlotFont();
     void svgHoldsTheOperationsAsVectors();
@@ -244,14 +280,7 @@ void ExportTest::legendShownAndHiddenByTheMenu() {
     QVERIFY(p.legendVisible());
 
     // On the screen: the legend over the top-right corner of the picture, the rest the image.
-    auto shown = [&] {
-        const double dpr = p.devicePixelRatioF();
-        const QRect area = p.contentsRect();
-        const QRect device(area.topLeft() * dpr, area.size() * dpr);
-        QImage grabbed = rgb32(p.grab().toImage()).copy(device);
-        grabbed.setDevicePixelRatio(1);
-        return grabbed;
-    };
+    auto shown = [&] { return shownOnScreen(p); };
     const QImage image = rgb32(p.image());
     const int w = image.width(), h = image.height();
     QImage screen = shown();
@@ -262,25 +291,7 @@ void ExportTest::legendShownAndHiddenByTheMenu() {
     QVERIFY(rgb32(pictureImage(p)) != image);
 
     // The screen's legend is the one the pictures get, and follows each change of what it shows.
-    auto drawnOver = [&] {
-        QImage over = p.image().copy();
-        over.setDevicePixelRatio(p.devicePixelRatioF());
-        QPainter painter(&over);
-        p.paintLegendOver(painter, QSizeF(p.contentsRect().size()));
-        painter.end();
-        return rgb32(over);
-    };
-    auto sameWithin2 = [](const QImage &a, const QImage &b) {
-        if (a.size() != b.size()) return false;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
-                if (std::abs(qRed(u) - qRed(v)) > 2 || std::abs(qGreen(u) - qGreen(v)) > 2 ||
-                    std::abs(qBlue(u) - qBlue(v)) > 2)
-                    return false;
-            }
-        return true;
-    };
+    auto drawnOver = [&] { return legendDrawnOver(p); };
     QVERIFY(sameWithin2(shown(), drawnOver()));
     QVERIFY(click(*f, "Command7")); // a second entry
     QCOMPARE(p.legendEntries().size(), 2);
@@ -304,6 +315,42 @@ void ExportTest::legendShownAndHiddenByTheMenu() {
     QVERIFY(sameWithin2(shown(), drawnOver()));
 }
 
+// A loaded graph prints its table down the right of the plot: the legend moves left along the top
+// edge, so that every text stays as the picture has it, on the screen and in the pictures.
+void ExportTest::legendKeepsClearOfTheTexts() {
+    auto f = newForm();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    PlotSurface &p = *f->Picture1;
+    QVERIFY(click(*f, "Command1"));
+    const QString path = dataFilePath(kGraphPrefix, QStringLiteral("lgt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray text = "5700 12 1\r\n";
+        for (int i = 1; i <= 12; ++i)
+            text += QByteArray::number(i) + ' ' + QByteArray::number(i) + "E14 " +
+                    QByteArray::number(13 - i) + "E-8\r\n";
+        file.write(text);
+    }
+    f->Text12->setText(QStringLiteral("lgt"));
+    PlotRecorder rec(&p);
+    QVERIFY(click(*f, "Command6"));
+    QFile::remove(path);
+    QCOMPARE(p.legendEntries().size(), 2);
+    QCOMPARE(rec.texts.size(), 12);
+    const QImage screen = shownOnScreen(p), image = rgb32(p.image());
+    QVERIFY(screen != image); // the legend is there
+    const QFontMetricsF metrics(p.font());
+    const double dpr = p.devicePixelRatioF();
+    for (const PlotRecorder::Text &t : rec.texts) {
+        const QRectF text(p.toPixel(t.at.x(), t.at.y()),
+                          QSizeF(metrics.horizontalAdvance(t.text), metrics.height()) * dpr);
+        const QRect pixels = text.toAlignedRect().intersected(image.rect());
+        QVERIFY2(screen.copy(pixels) == image.copy(pixels), qPrintable(t.text));
+    }
+    QVERIFY(sameWithin2(screen, legendDrawnOver(p)));
+}
 void ExportTest::pngAtDeviceResolutionWithTheLegend() {
     auto f = newForm();
     QVERIFY(click(*f, "Command1"));

@@ -24,25 +24,35 @@ Metrics metricsOf(const std::vector<LegendEntry> &entries, const QFont &font, do
     return m;
 }
 
-QRectF boxOf(const QRectF &area, const Metrics &m, size_t count) {
+QRectF boxOf(const QRectF &area, const Metrics &m, size_t count, const std::vector<QRectF> &keepClear) {
     const QSizeF size(m.pad + m.swatch + m.gap + m.textWidth + m.pad, m.pad + m.line * double(count) + m.pad);
-    return QRectF(QPointF(area.right() - m.pad - size.width(), area.top() + m.pad), size);
+    const QRectF corner(QPointF(area.right() - m.pad - size.width(), area.top() + m.pad), size);
+    auto covers = [&](const QRectF &box) {
+        const QRectF outline = box.adjusted(-m.pad, -m.pad, m.pad, m.pad);
+        return std::any_of(keepClear.begin(), keepClear.end(),
+                           [&](const QRectF &text) { return outline.intersects(text); });
+    };
+    const double step = area.width() / 20;
+    for (QRectF box = corner; box.left() >= area.left() + m.pad; box.translate(-step, 0))
+        if (!covers(box)) return box;
+    return corner;
 }
 
 } // namespace
 
 QRectF legendBox(const QRectF &area, const std::vector<LegendEntry> &entries, const QFont &font, double unit,
-                 const QPaintDevice *device) {
+                 const QPaintDevice *device, const std::vector<QRectF> &keepClear) {
     if (entries.empty() || area.isEmpty()) return {};
-    return boxOf(area, metricsOf(entries, font, unit, device), entries.size());
+    return boxOf(area, metricsOf(entries, font, unit, device), entries.size(), keepClear);
 }
 
 void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
-                 const QFont &font, double unit, const QColor &background, const QColor &textColour) {
+                 const QFont &font, double unit, const QColor &background, const QColor &textColour,
+                 const std::vector<QRectF> &keepClear) {
     if (entries.empty() || area.isEmpty()) return;
     const Metrics m = metricsOf(entries, font, unit, painter.device());
     const double line = m.line, pad = m.pad, swatch = m.swatch, gap = m.gap, textWidth = m.textWidth;
-    const QRectF box = boxOf(area, m, entries.size());
+    const QRectF box = boxOf(area, m, entries.size(), keepClear);
 
     painter.save();
     painter.setClipRect(area);

@@ -36,13 +36,17 @@ struct LegendEntry {
 
 // Draws the entries into the top-right corner of `area`: a box in `background` with a line in
 // each entry's colour and its text in `textColour`. `unit` is one pixel of the layout's own size
-// in the painter's units; `font` is in those units too.
+// in the painter's units; `font` is in those units too. Where the corner would cover one of
+// `keepClear` (the texts of the picture: a loaded graph's table), the box moves left along the top
+// edge, in steps of a twentieth of the width, to the first place that covers none of them; where
+// there is none, it stays in the corner.
 void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
-                 const QFont &font, double unit, const QColor &background, const QColor &textColour);
+                 const QFont &font, double unit, const QColor &background, const QColor &textColour,
+                 const std::vector<QRectF> &keepClear = {});
 
 // The box paintLegend draws (its outline's centre line), for a painter on `device`.
 QRectF legendBox(const QRectF &area, const std::vector<LegendEntry> &entries, const QFont &font, double unit,
-                 const QPaintDevice *device);
+                 const QPaintDevice *device, const std::vector<QRectF> &keepClear = {});
 
 // "name  symbol = value unit": a command's name as on its button and its main parameter, the
 // value with at most 7 significant digits (a tuned T of 5700,00554557529 reads 5700,006). A command

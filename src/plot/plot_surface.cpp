@@ -103,6 +103,7 @@ void PlotSurface::setScale(float left, float top, float right, float bottom) {
 void PlotSurface::clear() {
     endText();
     image_.fill(backgroundColour());
+    forgetTexts();
     textPos_ = QPointF(0, 0);
     curve_.on = false;
     startRecord();
@@ -358,6 +359,15 @@ void PlotSurface::textImpl(QPointF at, const QString &text) {
     }
     textPainter_.drawStaticText(topLeft, laidOut);
     markDirty(bounds);
+    // Each place once: a redraw prints the same texts at the same places again.
+    const uint64_t key = uint64_t(uint16_t(bounds.x())) << 48 | uint64_t(uint16_t(bounds.y())) << 32 |
+                         uint64_t(uint16_t(bounds.width())) << 16 | uint16_t(bounds.height());
+    if (textBoxKeys_.insert(key).second) textBoxes_.push_back(bounds);
+}
+
+void PlotSurface::forgetTexts() {
+    textBoxes_.clear();
+    textBoxKeys_.clear();
 }
 
 void PlotSurface::printText(const QString &text) {
@@ -436,6 +446,7 @@ void PlotSurface::rebuild() {
     pen_ = std::max(1, qRound(zoom * dpr_));
     setDeviceFont();
     textCache_.clear();
+    forgetTexts(); // placed again by the replay, in the new image's pixels
     replayInto(record_);
     dirty_ = false;
     update();
@@ -519,23 +530,36 @@ void PlotSurface::updateLegendImage() {
     // Laid out and drawn once per change, not at every repaint: a click that draws a curve
     // repaints the plot, and the legend's texts cost more than the picture's copy.
     const QSize area = contentsRect().size();
-    const LegendKey key{legendGeneration_,  area, dpr_, font(), backgroundColour().rgba(),
-                        textColour().rgba()};
+    const LegendKey key{legendGeneration_, area, dpr_, font(), backgroundColour().rgba(), textColour().rgba(),
+                        textBoxes_.size()};
     if (key == legendKey_ && !legendImage_.isNull()) return;
     legendKey_ = key;
     const QFont textFont = targetFont(QSizeF(area));
     const QRectF local(QPointF(0, 0), QSizeF(area));
     const double unit = baseSize_.width() > 0 ? local.width() / baseSize_.width() : 1.0;
-    const QRectF box = legendBox(local, legend_, textFont, unit, this);
+    const std::vector<QRectF> texts = textRects(local.size());
+    const QRectF box = legendBox(local, legend_, textFont, unit, this, texts);
     // The outline is centred on the box: half a pen outside it, rounded out to whole pixels.
+    const QRect was = legendRect_;
     legendRect_ = box.adjusted(-unit, -unit, unit, unit).toAlignedRect().intersected(local.toAlignedRect());
+    if (was != legendRect_ && !was.isEmpty()) update(was.translated(contentsRect().topLeft())); // moved away
     legendImage_ = QImage(legendRect_.size() * dpr_, QImage::Format_ARGB32_Premultiplied);
     legendImage_.setDevicePixelRatio(dpr_);
     legendImage_.fill(Qt::transparent);
     if (legendRect_.isEmpty()) return;
     QPainter painter(&legendImage_);
     painter.translate(-QPointF(legendRect_.topLeft()));
-    paintLegend(painter, local, legend_, textFont, unit, backgroundColour(), textColour());
+    paintLegend(painter, local, legend_, textFont, unit, backgroundColour(), textColour(), texts);
+}
+
+std::vector<QRectF> PlotSurface::textRects(QSizeF target) const {
+    std::vector<QRectF> rects;
+    if (width_ <= 0 || height_ <= 0) return rects;
+    const double kx = target.width() / width_, ky = target.height() / height_;
+    rects.reserve(textBoxes_.size());
+    for (const QRect &box : textBoxes_)
+        rects.emplace_back(box.x() * kx, box.y() * ky, box.width() * kx, box.height() * ky);
+    return rects;
 }
 
 void PlotSurface::replay(QPainter &painter, QSizeF target, const QFont &textFont) const {
@@ -668,7 +692,7 @@ void PlotSurface::paintLegendOver(QPainter &painter, QSizeF target, const QFont 
     if (!legendVisible_ || legend_.empty() || target.isEmpty()) return;
     const double unit = baseSize_.width() > 0 ? target.width() / baseSize_.width() : 1.0;
     paintLegend(painter, QRectF(QPointF(0, 0), target), legend_, textFont, unit, backgroundColour(),
-                textColour());
+                textColour(), textRects(target));
 }
 
 QFont PlotSurface::targetFont(QSizeF target) const {

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 // What a surface has drawn since its last clear, in user coordinates, in drawing order: enough to
@@ -133,6 +134,9 @@ class PlotSurface : public QFrame {
         paintLegendOver(painter, target, targetFont(target));
     }
     void paintLegendOver(QPainter &painter, QSizeF target, const QFont &textFont) const;
+    // Where the texts printed since the last clear stand, in a target of that size (the legend
+    // keeps clear of them).
+    std::vector<QRectF> textRects(QSizeF target) const;
     // The surface's font for a picture of the target's size, in pixels of the target: the same on
     // every paint device, whatever its resolution (a PDF page, a printer, an SVG file).
     QFont targetFont(QSizeF target) const;
@@ -347,10 +351,14 @@ class PlotSurface : public QFrame {
         double dpr = 0;
         QFont font; // the surface's own; the legend's font is derived from it and the area
         QRgb background = 0, text = 0;
+        size_t texts = 0; // the places of texts: the legend keeps clear of them
         bool operator==(const LegendKey &) const = default;
     };
     void updateLegendImage();
-    uint64_t legendGeneration_ = 0; // counts the changes of the entries and of their visibility
+    void forgetTexts();
+    std::vector<QRect> textBoxes_;             // where texts were printed, in device pixels, each once
+    std::unordered_set<uint64_t> textBoxKeys_; // the same places, for the look-up
+    uint64_t legendGeneration_ = 0;            // counts the changes of the entries and of their visibility
     LegendKey legendKey_;
     QImage legendImage_;
     QRect legendRect_; // where legendImage_ goes, in the drawing area's coordinates
