@@ -362,7 +362,9 @@ void PlotSurface::textImpl(QPointF at, const QString &text) {
     // Each place once: a redraw prints the same texts at the same places again.
     const uint64_t key = uint64_t(uint16_t(bounds.x())) << 48 | uint64_t(uint16_t(bounds.y())) << 32 |
                          uint64_t(uint16_t(bounds.width())) << 16 | uint16_t(bounds.height());
-    if (textBoxKeys_.insert(key).second) textBoxes_.push_back(bounds);
+    const qsizetype known = textBoxKeys_.size();
+    textBoxKeys_.insert(key);
+    if (textBoxKeys_.size() > known) textBoxes_.push_back(bounds);
 }
 
 void PlotSurface::forgetTexts() {

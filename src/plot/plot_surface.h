@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
+#include <QSet>
 #include <QStaticText>
 #include <QStringList>
 
@@ -34,7 +35,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 // What a surface has drawn since its last clear, in user coordinates, in drawing order: enough to
@@ -356,9 +356,9 @@ class PlotSurface : public QFrame {
     };
     void updateLegendImage();
     void forgetTexts();
-    std::vector<QRect> textBoxes_;             // where texts were printed, in device pixels, each once
-    std::unordered_set<uint64_t> textBoxKeys_; // the same places, for the look-up
-    uint64_t legendGeneration_ = 0;            // counts the changes of the entries and of their visibility
+    std::vector<QRect> textBoxes_;  // where texts were printed, in device pixels, each once
+    QSet<quint64> textBoxKeys_;     // the same places, for the look-up (no node a key)
+    uint64_t legendGeneration_ = 0; // counts the changes of the entries and of their visibility
     LegendKey legendKey_;
     QImage legendImage_;
     QRect legendRect_; // where legendImage_ goes, in the drawing area's coordinates
