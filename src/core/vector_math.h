@@ -23,7 +23,7 @@ void logArray(const double *in, double *out, int n);
 void quotientArray(const double *a, double k, const double *b, double c, double *out, int n);
 void ratioArray(const double *a, double k, double d, double m, double *out, int n);
 
-// Checks of a block without a branch a value: all v > 0 (a NaN passes: its logarithm fails
+// Checks of a block, without a branch per value: all v > 0 (a NaN passes: its logarithm fails
 // allWithin); every |x| ≤ limit (no NaN); every |x| ≥ limit (a NaN passes: allWithin refuses it);
 // every x finite.
 bool allPositive(const double *v, int n);

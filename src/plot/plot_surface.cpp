@@ -362,14 +362,11 @@ void PlotSurface::textImpl(QPointF at, const QString &text) {
     // Each place once: a redraw prints the same texts at the same places again.
     const uint64_t key = uint64_t(uint16_t(bounds.x())) << 48 | uint64_t(uint16_t(bounds.y())) << 32 |
                          uint64_t(uint16_t(bounds.width())) << 16 | uint16_t(bounds.height());
-    const qsizetype known = textBoxKeys_.size();
-    textBoxKeys_.insert(key);
-    if (textBoxKeys_.size() > known) textBoxes_.push_back(bounds);
+    textBoxes_.insert(key);
 }
 
 void PlotSurface::forgetTexts() {
     textBoxes_.clear();
-    textBoxKeys_.clear();
 }
 
 void PlotSurface::printText(const QString &text) {
@@ -532,8 +529,9 @@ void PlotSurface::updateLegendImage() {
     // Laid out and drawn once per change, not at every repaint: a click that draws a curve
     // repaints the plot, and the legend's texts cost more than the picture's copy.
     const QSize area = contentsRect().size();
-    const LegendKey key{legendGeneration_, area, dpr_, font(), backgroundColour().rgba(), textColour().rgba(),
-                        textBoxes_.size()};
+    const LegendKey key{
+        legendGeneration_,        area, dpr_, font(), backgroundColour().rgba(), textColour().rgba(),
+        size_t(textBoxes_.size())};
     if (key == legendKey_ && !legendImage_.isNull()) return;
     legendKey_ = key;
     const QFont textFont = targetFont(QSizeF(area));
@@ -558,9 +556,11 @@ std::vector<QRectF> PlotSurface::textRects(QSizeF target) const {
     std::vector<QRectF> rects;
     if (width_ <= 0 || height_ <= 0) return rects;
     const double kx = target.width() / width_, ky = target.height() / height_;
-    rects.reserve(textBoxes_.size());
-    for (const QRect &box : textBoxes_)
-        rects.emplace_back(box.x() * kx, box.y() * ky, box.width() * kx, box.height() * ky);
+    rects.reserve(size_t(textBoxes_.size()));
+    for (const quint64 key : textBoxes_) {
+        const int x = int16_t(key >> 48), y = int16_t(key >> 32), w = uint16_t(key >> 16), h = uint16_t(key);
+        rects.emplace_back(x * kx, y * ky, w * kx, h * ky);
+    }
     return rects;
 }
 

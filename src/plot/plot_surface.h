@@ -356,8 +356,9 @@ class PlotSurface : public QFrame {
     };
     void updateLegendImage();
     void forgetTexts();
-    std::vector<QRect> textBoxes_;  // where texts were printed, in device pixels, each once
-    QSet<quint64> textBoxKeys_;     // the same places, for the look-up (no node a key)
+    // Where texts were printed since the last clear, in device pixels, each place once: x and y
+    // (16 bits each, signed), width and height packed into one key.
+    QSet<quint64> textBoxes_;
     uint64_t legendGeneration_ = 0; // counts the changes of the entries and of their visibility
     LegendKey legendKey_;
     QImage legendImage_;
