@@ -343,7 +343,7 @@ void SafetyTest::failedAppendLeavesWholeRecords() {
 
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, kInputMessage);
-    QCOMPARE(boxes[0].informative, outPath(torn) + QStringLiteral("\nФайл слишком велик"));
+    QCOMPARE(boxes[0].informative, outPath(torn) + QStringLiteral("\nПревышен допустимый размер файла"));
     const QByteArray after = readBytes(outPath(torn));
     QVERIFY(after.startsWith(block));
     const qsizetype kept = after.size() - block.size();

@@ -34,7 +34,7 @@ QString systemReason(int error) {
     case EDQUOT:
         return QStringLiteral("Превышена дисковая квота");
     case EFBIG:
-        return QStringLiteral("Файл слишком велик");
+        return QStringLiteral("Превышен допустимый размер файла");
     case EROFS:
         return QStringLiteral("Файловая система только для чтения");
     case EISDIR:
