@@ -51,11 +51,6 @@ QString installInto(const QString &prefix) {
         {QStringLiteral("--install"), QStringLiteral(VORNIK5_BUILD_DIR), QStringLiteral("--prefix"), prefix});
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 QByteArray example(const char *name) {
     return contents(QStringLiteral(VORNIK5_SOURCE_DIR "/examples/") + QLatin1String(name));
 }

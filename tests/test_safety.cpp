@@ -57,16 +57,6 @@ QString outPath(const QString &no) {
     return besideProgram(QStringLiteral("Vornik_out%1.dat").arg(no));
 }
 
-QByteArray readBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // Whatever a test placed under a data file's name: file, link, pipe or folder.
 void removeEntry(const QString &path) {
     const QByteArray name = QFile::encodeName(path);

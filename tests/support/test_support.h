@@ -52,6 +52,9 @@ std::unique_ptr<Form1> newForm();
 QStringList clickAndCatch(Form1 &f, const char *button);
 // The surface's context-menu command of that text, or null.
 QAction *menuAction(PlotSurface &s, const QString &text);
+// A whole file's bytes (empty when it cannot be read), and a file written with exactly these.
+QByteArray readBytes(const QString &path);
+[[nodiscard]] bool writeBytes(const QString &path, const QByteArray &bytes);
 // The image in RGB32, so that images of different formats compare by their pixels.
 QImage rgb32(const QImage &image);
 
