@@ -107,6 +107,7 @@ class LessonTest : public QObject {
     void badFiles();
     void recordingAsksFirst();
     void failedSaveKeepsOldLesson();
+    void fullFileSystemKeepsOldLesson();
     void recentLessons();
     void exampleLessonAndCommandLine();
 };
@@ -255,6 +256,8 @@ void LessonTest::badFiles_data() {
         o["buttons"] = b;
     }) << "В группе Option7, Option8 должна быть выбрана одна кнопка";
     QTest::newRow("above 1 MB") << good + QByteArray(kMaxLessonBytes, ' ') << "Файл урока больше 1 МБ";
+    QTest::newRow("text longer than a box") << edited(inBoxes("Text26", QString(kMaxBoxText + 1, u'1')))
+                                            << "Текст поля «boxes.Text26» длиннее 32767 знаков";
 }
 
 // Refused with the file and the reason; nothing of the window changed.
@@ -335,6 +338,42 @@ void LessonTest::failedSaveKeepsOldLesson() {
     QVERIFY(!saveLesson(*a, lesson("missing/x.v5lesson")));
     QCOMPARE(catcher.boxes.size(), 2);
     QCOMPARE(catcher.boxes[1].text, kLessonNotSaved);
+
+    // A lesson that could not be opened again is not written.
+    for (const QString &box : captureControls(*a).boxes.keys())
+        QVERIFY(typeInto(*a, box.toLatin1().constData(), QString(kMaxBoxText, u'7')));
+    QVERIFY(act(*a, QStringLiteral("Command5")));
+    QVERIFY(!saveLesson(*a, path));
+    QCOMPARE(catcher.boxes.size(), 3);
+    QCOMPARE(catcher.boxes[2].text, kLessonNotSaved);
+    QVERIFY(catcher.boxes[2].informative.endsWith(
+        QStringLiteral("Урок больше 1 МБ: очистите график и сохраните урок снова")));
+    QCOMPARE(readBytes(path), old);
+}
+
+// On a file system that runs out of space (a tiny tmpfs in a mount namespace of this test's own).
+void LessonTest::fullFileSystemKeepsOldLesson() {
+    TinyFileSystem tmp("32k");
+    if (!tmp.skipReason().isEmpty()) QSKIP(qPrintable(tmp.skipReason()));
+
+    const QString path = tmp.filePath(QStringLiteral("full.v5lesson"));
+    auto a = busyForm({"Command1"});
+    QVERIFY(saveLesson(*a, path));
+    const QByteArray old = readBytes(path);
+    {
+        QFile filler(tmp.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray page(1024, 'x');
+        while (filler.write(page) == page.size() && filler.flush()) {
+        }
+    }
+    QVERIFY(act(*a, QStringLiteral("Command7")));
+    MessageCatcher catcher;
+    QVERIFY(!saveLesson(*a, path));
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, kLessonNotSaved);
+    QVERIFY2(catcher.boxes[0].informative.startsWith(path + u'\n'), qPrintable(catcher.boxes[0].informative));
+    QCOMPARE(readBytes(path), old);
 }
 
 void LessonTest::recentLessons() {

@@ -156,6 +156,10 @@ void Reader::boxes(const QJsonObject &o, const QString &where, LessonControls &c
         if (!schema_.boxes.contains(i.key()))
             refuse(QStringLiteral("неизвестный элемент окна %1").arg(quoted(i.key())));
         const QString text = stringOf(i.value(), where + i.key());
+        if (text.size() > kMaxBoxText)
+            refuse(QStringLiteral("текст поля %1 длиннее %2 знаков")
+                       .arg(quoted(where + i.key()))
+                       .arg(kMaxBoxText));
         if (i.key() == kFileNumberBox) {
             // Only a number inside a file name, never a way out of the program's folder.
             if (text.contains(u'/') || text.contains(u'\\') || text.contains(QChar(0)) || text == u"." ||

@@ -16,6 +16,7 @@ inline const QString kLessonFormat = QStringLiteral("vornik5-lesson");
 inline constexpr int kLessonVersion = 1;
 inline constexpr qint64 kMaxLessonBytes = 1024 * 1024;
 inline const QString kLessonSuffix = QStringLiteral("v5lesson");
+inline constexpr qsizetype kMaxBoxText = 32767; // what a box holds at most
 
 // The values of the window's controls by object name: the texts of the boxes, the option buttons
 // and check boxes, the scroll bars. In a command, only those changed since the command before.

@@ -41,8 +41,13 @@ QString askForLesson(Form1 &f, QFileDialog::AcceptMode mode) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters({lessonFilter(), QStringLiteral("Все файлы (*)")});
     dialog.setDefaultSuffix(kLessonSuffix);
-    dialog.setDirectory(lessonFolder());
-    if (saving) dialog.selectFile(QStringLiteral("урок.") + kLessonSuffix);
+    // The lesson last opened or saved is proposed again: the dialog asks before it is replaced.
+    const QStringList recent = recentLessons();
+    const QFileInfo proposed = recent.isEmpty()
+                                   ? QFileInfo(QDir(lessonFolder()), QStringLiteral("урок.") + kLessonSuffix)
+                                   : QFileInfo(recent.first());
+    dialog.setDirectory(proposed.absolutePath());
+    if (saving) dialog.selectFile(proposed.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString path = dialog.selectedFiles().constFirst();
     lessonFolder() = QFileInfo(path).absolutePath();
