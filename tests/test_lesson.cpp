@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,6 +110,7 @@ class LessonTest : public QObject {
     void failedSaveKeepsOldLesson();
     void fullFileSystemKeepsOldLesson();
     void recentLessons();
+    void shortcutsOpenTheDialogs();
     void exampleLessonAndCommandLine();
 };
 
@@ -405,6 +407,29 @@ void LessonTest::recentLessons() {
     QCOMPARE(catcher.texts(), QStringList{kLessonMissing});
     QVERIFY(!::recentLessons().contains(expected.first()));
     QCOMPARE(::recentLessons().size(), 4);
+}
+
+// Ctrl+O and Ctrl+Shift+S in the window: the dialogs, each for lessons.
+void LessonTest::shortcutsOpenTheDialogs() {
+    auto f = newForm();
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QStringList seen;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            seen << dialog->windowTitle() + u' ' + dialog->nameFilters().value(0);
+            dialog->reject();
+        }
+    });
+    poll.start(5);
+    QTest::keyClick(f.get(), Qt::Key_O, Qt::ControlModifier);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QTest::keyClick(f.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(seen, (QStringList{"Открыть урок Урок Vornik5 (*.v5lesson)",
+                                "Сохранить урок Урок Vornik5 (*.v5lesson)"}));
 }
 
 // The example lesson of the README opens without a message, also from the command line.

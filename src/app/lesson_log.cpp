@@ -118,7 +118,8 @@ LessonLog::LessonLog(MainWindow &f) : QObject(&f), f_(f) {
 
 LessonLog::Noted LessonLog::note(const QObject &control) {
     Entry e{control.objectName(), {}, {}};
-    if (!lessonCommandNames().contains(e.command)) return Noted(nullptr);
+    // A command that another one starts is part of it, and replays with it.
+    if (running_ > 0 || !lessonCommandNames().contains(e.command)) return Noted(nullptr);
     if (e.command == u"VScroll1") {
         e.reruns = rerunCommandOf(f_.lastPlot);
         if (e.reruns.isEmpty()) return Noted(nullptr); // redraws nothing
