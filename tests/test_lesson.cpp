@@ -141,21 +141,32 @@ std::unique_ptr<Form1> LessonTest::busyForm(const QStringList &steps) {
 
 void LessonTest::roundTrip_data() {
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("Planck, graph, plan run") << QStringList{"Check2", "Command1", "Command6", "Command2"};
+    QTest::addColumn<QStringList>("kept"); // the commands the lesson holds
+    QTest::newRow("Planck, graph, plan run")
+        << QStringList{"Check2", "Command1", "Command6", "Command2"} << QStringList{"Command2"};
     QTest::newRow("plan run, then curves and moves")
         << QStringList{"Command2",    "HScroll1=40", "Option6",  "Check2",       "Command1", "Command6",
-                       "VScroll1=90", "Text44=6000", "Command4", "VScroll1=130", "Text3=90"};
+                       "VScroll1=90", "Text44=6000", "Command4", "VScroll1=130", "Text3=90"}
+        << QStringList{"Command2", "HScroll1", "Option6",  "Command1",
+                       "Command6", "VScroll1", "Command4", "VScroll1"};
     QTest::newRow("plan run before the clear")
-        << QStringList{"Command2", "VScroll2=70", "Command1", "Command5", "Command7", "Command12"};
+        << QStringList{"Command1", "Command2", "VScroll2=70", "Command1", "Command5", "Command7", "Command12"}
+        << QStringList{"Command2", "VScroll2", "Command5", "Command7", "Command12"};
     QTest::newRow("a message replayed, legend hidden")
-        << QStringList{"Command1", "Text40=x", "Command1", "Text40=5000", "Command9", "HScroll1=10"};
+        << QStringList{"Command1", "Text40=x", "Command1", "Text40=5000", "Command9", "HScroll1=10"}
+        << QStringList{"Command1", "Command1", "Command9", "HScroll1"};
 }
 
 // Saved, opened in a new window: the same window, and the same lesson saved again.
 void LessonTest::roundTrip() {
     QFETCH(QStringList, steps);
+    QFETCH(QStringList, kept);
     auto a = busyForm(steps);
     QVERIFY(a);
+    QStringList names;
+    for (const LessonCommand &c : currentLesson(*a).commands)
+        names << c.command;
+    QCOMPARE(names, kept);
     if (QTest::currentDataTag() == QByteArray("a message replayed, legend hidden"))
         menuAction(*a->Picture1, QStringLiteral("Легенда"))->setChecked(false);
     const QString path = lesson("round.v5lesson");

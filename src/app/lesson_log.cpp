@@ -124,36 +124,59 @@ LessonLog::Noted LessonLog::note(const QObject &control) {
         e.reruns = rerunCommandOf(f_.lastPlot);
         if (e.reruns.isEmpty()) return Noted(nullptr); // redraws nothing
     }
-    e.controls = captureControls(f_);
+    // Only what changed is kept: a drag of a scroll bar notes hundreds of commands.
+    LessonControls now = captureControls(f_);
+    if (entries_.empty())
+        first_ = now;
+    else
+        e.changed = changedControls(last_, now);
+    last_ = std::move(now);
     entries_.push_back(std::move(e));
     ++running_;
     return Noted(this);
 }
 
+namespace {
+void overlay(LessonControls &state, const LessonControls &changed) {
+    for (auto i = changed.boxes.begin(); i != changed.boxes.end(); ++i)
+        state.boxes.insert(i.key(), i.value());
+    for (auto i = changed.buttons.begin(); i != changed.buttons.end(); ++i)
+        state.buttons.insert(i.key(), i.value());
+    for (auto i = changed.scrollBars.begin(); i != changed.scrollBars.end(); ++i)
+        state.scrollBars.insert(i.key(), i.value());
+}
+} // namespace
+
 // What the clear took off the main plot is dropped. The criterion plot still shows the last plan
 // run and what followed it there, so those stay, before the clear.
 void LessonLog::mainPlotCleared() {
     const size_t end = running_ > 0 && !entries_.empty() ? entries_.size() - 1 : entries_.size();
-    if (end < entries_.size() && entries_[end].planRun()) {
-        entries_.erase(entries_.begin(), entries_.begin() + qsizetype(end));
-        return;
-    }
-    std::vector<Entry> kept;
     size_t plan = end;
     for (size_t i = 0; i < end; ++i)
         if (entries_[i].planRun()) plan = i;
-    for (size_t i = plan; i < end; ++i)
-        if (i == plan || entries_[i].smallPlot()) kept.push_back(entries_[i]);
-    if (end < entries_.size()) kept.push_back(entries_[end]);
+    std::vector<bool> keep(entries_.size(), false);
+    const bool clearedByPlan = end < entries_.size() && entries_[end].planRun();
+    for (size_t i = plan; i < end && !clearedByPlan; ++i)
+        keep[i] = i == plan || entries_[i].smallPlot();
+    if (end < entries_.size()) keep[end] = true;
+    // Each entry kept gets what changed since the one kept before it.
+    std::vector<Entry> kept;
+    LessonControls state = first_, before;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        overlay(state, entries_[i].changed);
+        if (!keep[i]) continue;
+        kept.push_back(entries_[i]);
+        kept.back().changed = kept.size() == 1 ? LessonControls{} : changedControls(before, state);
+        if (kept.size() == 1) first_ = state;
+        before = state;
+    }
     entries_ = std::move(kept);
+    last_ = before;
 }
 
 QList<LessonCommand> LessonLog::commands() const {
     QList<LessonCommand> out;
-    const LessonControls *before = nullptr;
-    for (const Entry &e : entries_) {
-        out.push_back({e.command, e.reruns, before ? changedControls(*before, e.controls) : e.controls});
-        before = &e.controls;
-    }
+    for (const Entry &e : entries_)
+        out.push_back({e.command, e.reruns, out.isEmpty() ? first_ : e.changed});
     return out;
 }

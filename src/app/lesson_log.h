@@ -50,7 +50,7 @@ class LessonLog : public QObject {
     struct Entry {
         QString command;
         QString reruns;
-        LessonControls controls;
+        LessonControls changed; // since the entry before; nothing in the first
         bool planRun() const { return command == u"Command2" || reruns == u"Command2"; }
         bool smallPlot() const;
     };
@@ -58,5 +58,7 @@ class LessonLog : public QObject {
 
     MainWindow &f_;
     std::vector<Entry> entries_;
+    LessonControls first_; // every control as the first entry read them
+    LessonControls last_;  // and as the last one did
     int running_ = 0;
 };
