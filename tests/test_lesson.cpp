@@ -28,6 +28,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 QString programFolderFile(const QString &name) {
@@ -106,6 +107,7 @@ class LessonTest : public QObject {
     void numbersCrossLocales();
     void badFiles_data();
     void badFiles();
+    void pipeOrMissingFileIsRefused();
     void recordingAsksFirst();
     void failedSaveKeepsOldLesson();
     void fullFileSystemKeepsOldLesson();
@@ -241,7 +243,9 @@ void LessonTest::badFiles_data() {
             o[QStringLiteral("commands")] = list;
         };
     };
+    QTest::newRow("empty") << QByteArray("\n") << "Файл пуст";
     QTest::newRow("text") << QByteArray("Планк\n") << "Это не файл урока Vornik5";
+    QTest::newRow("JSON, not a lesson") << QByteArray("[1, 2]") << "Это не файл урока Vornik5";
     QTest::newRow("other format") << edited([](QJsonObject &o) { o["format"] = "vornik4-lesson"; })
                                   << "Это не файл урока Vornik5";
     QTest::newRow("other version") << edited([](QJsonObject &o) { o["version"] = 2; })
@@ -291,6 +295,21 @@ void LessonTest::badFiles() {
     QVERIFY2(informative.startsWith(path + u'\n' + reason), qPrintable(informative));
     compareShown(shown(*f), before);
     QCOMPARE(f->windowTitle(), QStringLiteral("Vornik5"));
+}
+
+// A named pipe would never end: refused unread, as a file that is not there.
+void LessonTest::pipeOrMissingFileIsRefused() {
+    const QString pipe = lesson("pipe.v5lesson");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    auto f = busyForm({"Command1"});
+    const Shown before = shown(*f);
+    MessageCatcher catcher;
+    QVERIFY(!openLesson(*f, pipe));
+    QVERIFY(!openLesson(*f, lesson("absent.v5lesson")));
+    QCOMPARE(catcher.texts(), (QStringList{kLessonNotOpened, kLessonNotOpened}));
+    QCOMPARE(catcher.boxes[0].informative, pipe + QStringLiteral("\nЭто не обычный файл"));
+    QVERIFY(catcher.boxes[1].informative.startsWith(lesson("absent.v5lesson") + u'\n'));
+    compareShown(shown(*f), before);
 }
 
 // A Planck run with "Запись " is asked about; declined, the output file keeps its bytes.

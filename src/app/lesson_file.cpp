@@ -233,6 +233,7 @@ LessonCommand Reader::command(const QJsonValue &v, const QString &where) {
 // Where a parse stopped at the end of the file, the file was cut short.
 QString parseFailure(const QByteArray &bytes, const QJsonParseError &error) {
     const qsizetype end = bytes.trimmed().size();
+    if (end == 0) return QStringLiteral("файл пуст");
     if (!bytes.trimmed().startsWith('{')) return QStringLiteral("это не файл урока Vornik5");
     if (error.offset >= end - 1) return QStringLiteral("файл урока оборван (конец на позиции %1)").arg(end);
     return QStringLiteral("файл урока испорчен: ошибка разбора на позиции %1").arg(error.offset);
