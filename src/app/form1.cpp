@@ -3,6 +3,7 @@
 #include "about/form2.h"
 #include "app/axis_labels.h"
 #include "app/captions.h"
+#include "app/live_step.h"
 #include "app/program_icon.h"
 #include "app/readout.h"
 #include "bohr/bohr.h"
@@ -47,6 +48,7 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     axisLabels->setPlacer(
         [this](QWidget &label, const QRect &place) { zoom->setBaseGeometry(&label, place); });
     connectCaptions(*this);
+    liveStep = new LiveStep(*this);
     applyTooltips(*this);
 }
 

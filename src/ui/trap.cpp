@@ -8,6 +8,7 @@
 
 namespace {
 bool gBoxOpen = false;
+int gBoxesShown = 0;
 
 // The part of the window that shows the layout, in global coordinates: the controls' extent in
 // the central widget, as far as it is visible. Empty when the parent has no such layout.
@@ -48,8 +49,13 @@ bool messageBoxOpen() {
     return gBoxOpen;
 }
 
+int messageBoxesShown() {
+    return gBoxesShown;
+}
+
 void showError(QWidget *parent, const QString &text, const QString &informative) {
     if (gBoxOpen) return;
+    ++gBoxesShown;
     ProgramMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vornik"), text, QMessageBox::Ok, parent);
     if (!informative.isEmpty()) box.setInformativeText(informative);
     struct Open {
