@@ -203,11 +203,17 @@ Rgb blackBodyColour(double T) {
 }
 
 Rgb spectralColour(double nm) {
-    // One scale for the band: the brightest channel any single wavelength reaches is its red near
-    // 600 nm; 0.6 of it lets the greens and blues show, the reds saturating at their peak.
-    static constexpr double kScale = 0.6 * 3.0;
-    const Rgb rgb = linearSrgb(colourMatching(nm));
-    return {srgbGamma(rgb.r / kScale), srgbGamma(rgb.g / kScale), srgbGamma(rgb.b / kScale)};
+    // Each wavelength's own hue at full strength (its linear sRGB clipped to the gamut and scaled
+    // to its brightest channel), fading towards the ends of the band where the eye gives out.
+    Rgb rgb = linearSrgb(colourMatching(nm));
+    rgb = {std::max(rgb.r, 0.0), std::max(rgb.g, 0.0), std::max(rgb.b, 0.0)};
+    const double brightest = std::max({rgb.r, rgb.g, rgb.b});
+    if (!(brightest > 0)) return {};
+    const double fade = nm < 420   ? 0.3 + 0.7 * (nm - kVisibleFromNm) / 40
+                        : nm > 700 ? 0.3 + 0.7 * (kVisibleToNm - nm) / 80
+                                   : 1.0;
+    const double k = std::clamp(fade, 0.0, 1.0) / brightest;
+    return {srgbGamma(rgb.r * k), srgbGamma(rgb.g * k), srgbGamma(rgb.b * k)};
 }
 
 } // namespace blackbody

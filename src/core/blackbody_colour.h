@@ -44,8 +44,8 @@ double srgbGamma(double linear);
 // The body's colour: linear sRGB with negative channels at 0, scaled so that its brightest
 // channel is 1, then gamma-encoded. Black for a T that is not positive and finite.
 Rgb blackBodyColour(double T);
-// The colour of light of one wavelength (nm) for a strip of the spectrum: its linear sRGB
-// clipped to the gamut, on one scale for the whole band, gamma-encoded; dark towards the ends.
+// The colour of light of one wavelength (nm) for a strip of the spectrum: its linear sRGB clipped
+// to the gamut at full strength, dimmed towards the ends of the band, gamma-encoded; black outside.
 Rgb spectralColour(double nm);
 
 } // namespace blackbody

@@ -16,7 +16,7 @@ const QString kBandLabelIr = QStringLiteral("ИК");
 
 namespace {
 
-constexpr double kStripHeight = 8; // layout pixels
+constexpr double kStripHeight = 6; // layout pixels
 constexpr double kPad = 4;
 
 QColor colourOf(const blackbody::Rgb &rgb) {
