@@ -113,8 +113,7 @@ void SpectrumOverlay::paintBand(QPainter &painter, const OverlayFrame &frame, co
     const QRectF ir = uvRight ? labelAt(kBandLabelIr, frame.area.left(), lo)
                               : labelAt(kBandLabelIr, hi, frame.area.right());
     auto draw = [&](const QRectF &box, const QString &text) {
-        if (box.isEmpty()) return;
-        painter.fillRect(box, boxFill(frame.background));
+        if (box.isEmpty()) return; // no box behind the text: the curve stays visible through it
         painter.setPen(frame.text);
         painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
     };
