@@ -240,9 +240,14 @@ class LiveStepTest : public QObject {
         mouse(p, QEvent::MouseMove, grip, Qt::NoButton);
         QCOMPARE(p.cursor().shape(), Qt::SizeHorCursor); // it shows that it can be dragged
         mouse(p, QEvent::MouseButtonPress, grip, Qt::LeftButton);
-        mouse(p, QEvent::MouseMove, widgetAt(p, (marker + to) / 2, 6), Qt::LeftButton);
+        PlotRecorder runs(&p); // each run sets the grid's scale once
+        for (int i = 1; i <= 20; ++i) // moves within one frame: folded into the next frame's redraw
+            mouse(p, QEvent::MouseMove, widgetAt(p, marker + (to - marker) * i / 40, 6), Qt::LeftButton);
+        QCOMPARE(runs.scales.size(), 0);
+        QTRY_COMPARE(runs.scales.size(), 1);
         mouse(p, QEvent::MouseMove, widgetAt(p, to, 6), Qt::LeftButton);
         mouse(p, QEvent::MouseButtonRelease, widgetAt(p, to, 6), Qt::NoButton);
+        QCOMPARE(runs.scales.size(), 2); // where it ended, at once
         QCOMPARE(f->Text44->text(), formatInt(int64_t(T)));
         QCOMPARE(f->T.value(), T);
         QTest::qWait(50); // no redraw is left queued
