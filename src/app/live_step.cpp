@@ -68,8 +68,9 @@ LiveStep::LiveStep(Form1 &f) : QObject(&f), f_(f), overlay_([this] { return spec
     refusalPause_.setSingleShot(true);
     refusalPause_.setInterval(kRefusalPauseMs);
     connect(&refusalPause_, &QTimer::timeout, this, [this] { refused_ = false; });
-    f.Picture1->addOverlay(&overlay_);
-    f.Picture1->installEventFilter(this);
+    picture_ = f.Picture1;
+    picture_->addOverlay(&overlay_);
+    picture_->installEventFilter(this);
     addPlotActions();
     addPresets();
     drag_ = new WienDrag(f, *this);
@@ -146,14 +147,17 @@ void LiveStep::keepCurve() {
 }
 
 bool LiveStep::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == f_.Picture1) {
+    // Only these events reach the window's state: the others come also while it is destroyed.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Paint) {
         // The overlay follows the window's last curve: a change repaints all of it.
-        if (event->type() == QEvent::Paint && spectrumState() != painted_) {
+        if (watched == picture_ && spectrumState() != painted_) {
             painted_ = spectrumState();
-            f_.Picture1->overlaysChanged();
+            picture_->overlaysChanged();
         }
         return false;
     }
+    if (type != QEvent::Wheel && type != QEvent::KeyPress) return false;
     auto *box = qobject_cast<QLineEdit *>(watched);
     if (!box) return false;
     if (event->type() == QEvent::Wheel) {

@@ -58,6 +58,7 @@ class LiveStep : public QObject {
     SpectrumState spectrumState() const;
 
     Form1 &f_;
+    PlotSurface *picture_ = nullptr; // Picture1
     SpectrumOverlay overlay_;
     SpectrumState painted_; // what the overlay showed at the last repaint
     // The record before and after the last step: the next step takes that step's drawing off
