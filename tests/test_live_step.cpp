@@ -5,12 +5,14 @@
 #include "app/live_step.h"
 #include "app/wien_drag.h"
 #include "core/blackbody_colour.h"
+#include "core/data_file.h"
 #include "core/number_text.h"
 #include "plot/picture_export.h"
 #include "test_support.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -83,6 +85,34 @@ class LiveStepTest : public QObject {
         QVERIFY(!byStep.points.isEmpty());
         QVERIFY(samePrimitives(byStep, byButton));
         QCOMPARE(stepped->Text8->text(), pressed->Text8->text());
+    }
+
+    // With "Запись " ticked a step appends what a move of VScroll1 appends at that value.
+    void stepRecordsAsTheScrollBar() {
+        QByteArray written[2];
+        for (int k = 0; k < 2; ++k) {
+            auto f = newForm();
+            const QString fileNo = QStringLiteral("live%1").arg(k);
+            const QString path = dataFilePath(kOutPrefix, fileNo);
+            QFile::remove(path);
+            f->Check1->setChecked(true);
+            QVERIFY(typeInto(*f, "Text12", fileNo));
+            QVERIFY(typeInto(*f, "Text40", QStringLiteral("100")));
+            QVERIFY(click(*f, "Command1"));
+            if (k == 0) {
+                wheel(f->Text44, 120);
+            } else {
+                QVERIFY(typeInto(*f, "Text44", QStringLiteral("5800")));
+                f->VScroll1->setValue(f->VScroll1->value() + 1);
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            written[k] = file.readAll();
+            file.close();
+            QFile::remove(path);
+        }
+        QVERIFY(written[0].contains("T= 5800"));
+        QCOMPARE(written[0], written[1]);
     }
 
     void stepsOfTheDigits_data() {
@@ -240,7 +270,7 @@ class LiveStepTest : public QObject {
         mouse(p, QEvent::MouseMove, grip, Qt::NoButton);
         QCOMPARE(p.cursor().shape(), Qt::SizeHorCursor); // it shows that it can be dragged
         mouse(p, QEvent::MouseButtonPress, grip, Qt::LeftButton);
-        PlotRecorder runs(&p); // each run sets the grid's scale once
+        PlotRecorder runs(&p);        // each run sets the grid's scale once
         for (int i = 1; i <= 20; ++i) // moves within one frame: folded into the next frame's redraw
             mouse(p, QEvent::MouseMove, widgetAt(p, marker + (to - marker) * i / 40, 6), Qt::LeftButton);
         QCOMPARE(runs.scales.size(), 0);

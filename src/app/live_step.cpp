@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -153,7 +154,9 @@ bool LiveStep::eventFilter(QObject *watched, QEvent *event) {
         // The overlay follows the window's last curve: a change repaints all of it.
         if (watched == picture_ && spectrumState() != painted_) {
             painted_ = spectrumState();
-            picture_->overlaysChanged();
+            // A paint of the whole plot shows it anew already.
+            if (!static_cast<QPaintEvent *>(event)->rect().contains(picture_->contentsRect()))
+                picture_->overlaysChanged();
         }
         return false;
     }
