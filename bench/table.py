@@ -18,7 +18,7 @@ def ms(name):
 names = sorted(n[4:] for n in median if n.startswith("cmd/"))
 # The live steps: timed against their limits (4 ms on 1920 x 1080, 8 ms on 3840 x 2160 at 200 %).
 live = sorted(n for n in median if n.startswith("live/"))
-width = max(len(n) for n in names)
+width = max(len(n) for n in names + [n[5:] for n in live])
 columns = ("arithm.", "draw+file", "screen", "painter", "p.ratio", "bare")
 print(f"{'command':<{width}}  {'time':>9}  {'floor':>9}  {'ratio':>5}" + "".join(f"  {c:>9}" for c in columns))
 worst = (0.0, "")
