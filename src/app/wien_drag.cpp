@@ -14,7 +14,8 @@
 
 namespace {
 constexpr double kGripPixels = 4; // how near the marker a press takes it, in widget pixels
-}
+constexpr double kMarkerTop = 12; // the marker runs from y = 0 up to here, in plot units
+} // namespace
 
 WienDrag::WienDrag(Form1 &f, LiveStep &step) : QObject(&step), f_(f), step_(step) {
     f.Picture1->installEventFilter(this);
@@ -59,9 +60,11 @@ bool WienDrag::nearMarker(QPointF position) const {
     if (!x) return false;
     const PlotSurface &plot = *f_.Picture1;
     const QPointF at = plot.fromWidget(position);
-    const double perPixel = std::abs(plot.scale().width()) / std::max(1, plot.contentsRect().width());
-    const double yLow = std::min(0.0, 12.0), yHigh = 12;
-    return std::abs(at.x() - *x) <= kGripPixels * perPixel && at.y() >= yLow - 1 && at.y() <= yHigh + 1;
+    const QRect area = plot.contentsRect();
+    // The grip in plot units: kGripPixels widget pixels either way.
+    const double gripX = kGripPixels * std::abs(plot.scale().width()) / std::max(1, area.width());
+    const double gripY = kGripPixels * std::abs(plot.scale().height()) / std::max(1, area.height());
+    return std::abs(at.x() - *x) <= gripX && at.y() >= -gripY && at.y() <= kMarkerTop + gripY;
 }
 
 bool WienDrag::eventFilter(QObject *, QEvent *event) {

@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 

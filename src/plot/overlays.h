@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -64,7 +63,7 @@ class SpectrumOverlay : public PlotOverlay {
     static double userX(const SpectrumState &s, double nm);
     // The strip of the band in the frame: along the x axis, below it where there is room.
     static QRectF bandRect(const OverlayFrame &frame);
-    // The swatch's text: "T = 5772 K: 380–780 нм 46,5 %".
+    // The swatch's text: "380–780 нм: 46,5 %", the share to 0,1 % in the window's numbers.
     static QString shareText(double T);
     // The box of the swatch and its text, below the legend (in its corner when none shows).
     static QRectF swatchBox(const OverlayFrame &frame, const QString &text);
