@@ -5,6 +5,7 @@
 #include "app/captions.h"
 #include "app/lesson.h"
 #include "app/lesson_log.h"
+#include "app/live_step.h"
 #include "app/program_icon.h"
 #include "app/readout.h"
 #include "bohr/bohr.h"
@@ -50,6 +51,7 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     axisLabels->setPlacer(
         [this](QWidget &label, const QRect &place) { zoom->setBaseGeometry(&label, place); });
     connectCaptions(*this);
+    liveStep = new LiveStep(*this);
     installLessonCommands(*this);
     applyTooltips(*this);
 }
