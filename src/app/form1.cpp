@@ -19,6 +19,7 @@
 #include "ui/tooltips.h"
 #include "ui/trap.h"
 #include "ui/zoom.h"
+#include "ui/zoom_style.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,7 +39,10 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     small.setPixelSize(11);
     setFont(small);
     setGeometry(11, 30, 574, 442);
+    // What opens over the layout (tooltips, boxes, dialogs, menus) zooms with it.
+    setInterfaceZoom(1);
     buildLayout();
+    connect(zoom, &LayoutZoom::zoomChanged, this, [](double s) { setInterfaceZoom(s); });
     startUp();
     connectCommands();
     installReadout(*this);
@@ -50,7 +54,9 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     applyTooltips(*this);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    setInterfaceZoom(1);
+}
 
 void Form1::startUp() {
     Option8->setChecked(true);

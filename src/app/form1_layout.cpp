@@ -3,6 +3,7 @@
 
 #include "plot/picture_menu.h"
 #include "ui/zoom.h"
+#include "ui/zoom_style.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -25,12 +25,12 @@ QRect rectOf(int left, int top, int width, int height) {
 }
 
 // Option buttons and check boxes as narrow as 495 units (33 pixels) must still show "k1":
-// a tighter gap between the indicator and the caption.
-class CompactStyle : public QProxyStyle {
+// a tighter gap between the indicator and the caption (zoomed with the rest).
+class CompactStyle : public ZoomStyle {
   public:
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
-        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing) return 2;
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing) return scaled(2);
+        return ZoomStyle::pixelMetric(metric, option, widget);
     }
 };
 

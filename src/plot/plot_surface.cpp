@@ -24,10 +24,17 @@ PlotSurface::PlotSurface(const QString &name, QSize drawingSize, QWidget *parent
     height_ = image_.height();
     stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
     pen_ = std::max(1, qRound(dpr_));
+    colours_.setBackground(backgroundColour().rgb());
     setDeviceFont();
     image_.fill(backgroundColour());
     startRecord();
     addPictureMenu(*this);
+}
+
+int PlotSurface::penFor(double zoom, double dpr) {
+    const int pen = std::max(1, qRound(zoom * dpr));
+    // From a zoom of 1.25 (a 1366 x 768 or 1024 x 768 projector) one pixel is too faint.
+    return zoom >= 1.25 ? std::max(pen, 2) : pen;
 }
 
 void PlotSurface::setDeviceFont() {
@@ -40,7 +47,8 @@ QColor PlotSurface::backgroundColour() const {
     return palette().color(QPalette::HighlightedText);
 }
 QColor PlotSurface::textColour() const {
-    return palette().color(QPalette::ButtonText);
+    return QColor(
+        withContrast(palette().color(QPalette::ButtonText).rgb(), backgroundColour().rgb(), kTextContrast));
 }
 
 void PlotSurface::startRecord() {
@@ -124,7 +132,7 @@ void PlotSurface::plotPoints(const float *x, const float *y, int n, QRgb rgb) {
     if (n <= 0) return;
     keepPoints(x, y, n, rgb);
     Dirty box;
-    drawCurve(x, y, n, rgb, box);
+    drawCurve(x, y, n, colours_.shown(rgb), box);
     if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
     if (pointListeners_)
         for (int j = 0; j < n; ++j)
@@ -305,7 +313,7 @@ void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour
     op.rgb = colour.rgb();
     op.a = x1, op.b = y1, op.c = x2, op.d = y2;
     keepOp(op);
-    lineImpl(x1, y1, x2, y2, op.rgb);
+    lineImpl(x1, y1, x2, y2, colours_.shown(op.rgb));
 }
 
 void PlotSurface::circleImpl(float x, float y, float radius, QRgb rgb) {
@@ -336,7 +344,7 @@ void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
     op.rgb = colour.rgb();
     op.a = x, op.b = y, op.c = radius;
     keepOp(op);
-    circleImpl(x, y, radius, op.rgb);
+    circleImpl(x, y, radius, colours_.shown(op.rgb));
 }
 
 void PlotSurface::setTextPosition(float x, float y) {
@@ -411,14 +419,15 @@ void PlotSurface::replayInto(const PlotRecord &record) {
             scaleImpl(op.a, op.b, op.c, op.d);
             break;
         case PlotRecord::Op::Line:
-            lineImpl(op.a, op.b, op.c, op.d, op.rgb);
+            lineImpl(op.a, op.b, op.c, op.d, colours_.shown(op.rgb));
             break;
         case PlotRecord::Op::Circle:
-            circleImpl(op.a, op.b, op.c, op.rgb);
+            circleImpl(op.a, op.b, op.c, colours_.shown(op.rgb));
             break;
         case PlotRecord::Op::Points:
             curve_.on = false;
-            drawCurve(record.xs.data() + op.first, record.ys.data() + op.first, op.count, op.rgb, box);
+            drawCurve(record.xs.data() + op.first, record.ys.data() + op.first, op.count,
+                      colours_.shown(op.rgb), box);
             break;
         case PlotRecord::Op::Text:
             textImpl(QPointF(op.a, op.b), record.texts[op.first]);
@@ -429,6 +438,7 @@ void PlotSurface::replayInto(const PlotRecord &record) {
 
 void PlotSurface::rebuild() {
     endText();
+    colours_.setBackground(backgroundColour().rgb());
     const QSize area = contentsRect().size();
     if (area.isEmpty()) return;
     dpr_ = devicePixelRatioF();
@@ -441,8 +451,9 @@ void PlotSurface::rebuild() {
         bits_ = nullptr;
         mayBeShared_ = true;
     }
-    const double zoom = baseSize_.width() > 0 ? double(area.width()) / baseSize_.width() : 1.0;
-    pen_ = std::max(1, qRound(zoom * dpr_));
+    // Half a pixel of the zoomed width spare: the layout's zoom, not its rounding, decides.
+    const double zoom = baseSize_.width() > 0 ? (area.width() + 0.5) / baseSize_.width() : 1.0;
+    pen_ = penFor(zoom, dpr_);
     setDeviceFont();
     textCache_.clear();
     forgetTexts(); // placed again by the replay, in the new image's pixels
@@ -579,7 +590,7 @@ void PlotSurface::replay(QPainter &painter, QSizeF target, const QFont &textFont
     painter.setFont(textFont);
     painter.setBrush(Qt::NoBrush);
     for (const PlotRecord::Op &op : record_.ops) {
-        const QColor colour(op.rgb);
+        const QColor colour(colours_.shown(op.rgb));
         QPen pen(colour, unit, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
         switch (op.kind) {
         case PlotRecord::Op::Scale:
