@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "about/form2.h"
+#include "app/accessibility.h"
 #include "app/axis_labels.h"
 #include "app/captions.h"
 #include "app/program_icon.h"
@@ -52,6 +53,8 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
         [this](QWidget &label, const QRect &place) { zoom->setBaseGeometry(&label, place); });
     connectCaptions(*this);
     applyTooltips(*this);
+    nameControls(*this);
+    setReadingOrder(*this);
 }
 
 Form1::~Form1() {

@@ -87,6 +87,7 @@ class Builder {
         bar->setSingleStep(1);
         bar->setPageStep(1);
         bar->setTracking(true);
+        bar->setFocusPolicy(Qt::StrongFocus); // in the Tab order, stepping with the arrows and pages
         return bar;
     }
     PlotSurface *plot(const char *name, int l, int t, int w, int h) {

@@ -4,10 +4,13 @@
 #include "plot/picture_menu.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +21,7 @@ PlotSurface::PlotSurface(const QString &name, QSize drawingSize, QWidget *parent
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus); // Tab reaches it: its menu and its keys work from the keyboard
     dpr_ = devicePixelRatioF();
     image_ = QImage((QSizeF(drawingSize) * dpr_).toSize(), QImage::Format_RGB32);
     width_ = image_.width();
@@ -534,6 +538,36 @@ void PlotSurface::paintEvent(QPaintEvent *event) {
             painter.drawImage(shown.topLeft(), legendImage_);
         }
     }
+    if (hasFocus()) { // the style's focus frame, over the sunken border
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        painter.setClipRect(event->rect());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+namespace {
+// There the window system itself turns the menu key into a context menu asked for by keyboard.
+bool menuKeySendsContextMenu() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("windows");
+}
+} // namespace
+
+bool PlotSurface::event(QEvent *event) {
+    // The menu key (a context menu asked for from the keyboard) and Shift+F10 open the menu in the
+    // middle of the plot rather than at its corner.
+    const bool fromKeyboard =
+        event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard;
+    const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+    const bool menuKey = key && ((key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) ||
+                                 (key->key() == Qt::Key_Menu && !menuKeySendsContextMenu()));
+    if ((fromKeyboard || menuKey) && contextMenuPolicy() == Qt::CustomContextMenu) {
+        emit customContextMenuRequested(contentsRect().center());
+        return true;
+    }
+    return QFrame::event(event);
 }
 
 void PlotSurface::updateLegendImage() {

@@ -159,6 +159,7 @@ class PlotSurface : public QFrame {
     void legendEntryAdded(int index);
 
   protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
