@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -42,6 +43,23 @@ QStyle *compactStyle() {
     }();
     return style;
 }
+
+// Qt's horizontal scroll bar steps its inverted controls the wrong way for the arrow keys (right
+// lowers the value): here right and left step up and down, as the track and its arrows do.
+class ScrollBar : public QScrollBar {
+  public:
+    using QScrollBar::QScrollBar;
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        const bool sideways = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+        if (orientation() == Qt::Horizontal && sideways && event->modifiers() == Qt::NoModifier) {
+            triggerAction(event->key() == Qt::Key_Right ? SliderSingleStepAdd : SliderSingleStepSub);
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
+    }
+};
 
 template <typename W> W *place(W *w, const char *name, QRect geometry) {
     w->setObjectName(QString::fromLatin1(name));
@@ -81,7 +99,7 @@ class Builder {
     }
     QScrollBar *scroll(const char *name, Qt::Orientation o, int l, int t, int w, int h, int min, int max,
                        int value) {
-        auto *bar = place(new QScrollBar(o, root_), name, rectOf(l, t, w, h));
+        auto *bar = place(new ScrollBar(o, root_), name, rectOf(l, t, w, h));
         bar->setRange(min, max);
         bar->setValue(value);
         bar->setSingleStep(1);
