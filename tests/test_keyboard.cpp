@@ -51,9 +51,9 @@ QString opened(const std::function<void()> &press) {
 }
 
 // The keyboard focus on the widget, its window active (a popup that closed may have left none).
-[[nodiscard]] bool focusOn(QWidget *w) {
+[[nodiscard]] bool focusOn(QWidget *w, Qt::FocusReason reason = Qt::OtherFocusReason) {
     QApplication::setActiveWindow(w->window());
-    w->setFocus(Qt::OtherFocusReason);
+    w->setFocus(reason);
     return QTest::qWaitFor([w] { return w->hasFocus(); });
 }
 
@@ -105,14 +105,20 @@ void KeyboardTest::plotsOpenTheirMenusByKey() {
                  }),
                  menu);
     }
-    // The focus shows: the ring in the highlight colour over the plot's border.
-    QVERIFY(focusOn(f->Picture1));
-    const QImage shot = f->Picture1->grab().toImage();
+    // The focus shows once the keyboard moved it: the ring in the highlight colour over the border.
+    QVERIFY(focusOn(f->Command5, Qt::MouseFocusReason));
+    QVERIFY(focusOn(f->Picture1, Qt::MouseFocusReason));
     const QColor ring = f->Picture1->palette().color(QPalette::Highlight);
+    QVERIFY(f->Picture1->grab().toImage().pixelColor(f->Picture1->width() / 2, 0) != ring);
+    QVERIFY(focusOn(f->Command2));
+    QTest::keyClick(f->Command2, Qt::Key_Tab); // the run, then the main plot
+    QVERIFY(f->Picture1->hasFocus());
+    const QImage shot = f->Picture1->grab().toImage();
     QCOMPARE(shot.pixelColor(shot.width() / 2, 0), ring);
     QCOMPARE(shot.pixelColor(shot.width() / 2, 1), ring);
     QCOMPARE(shot.pixelColor(0, shot.height() / 2), ring);
-    QVERIFY(focusOn(f->Command5));
+    QTest::keyClick(f->Picture1, Qt::Key_Tab);
+    QVERIFY(!f->Picture1->hasFocus());
     QVERIFY(f->Picture1->grab().toImage().pixelColor(shot.width() / 2, 0) != ring);
 }
 

@@ -14,8 +14,10 @@ double contrastRatio(QRgb a, QRgb b);
 // is nearer (the farther of black and white when neither reaches it).
 QRgb withContrast(QRgb colour, QRgb background, double ratio);
 
-// Text on a plot, at least this contrast against its background.
+// Text on a plot, at least this contrast against its background; a colour chosen in place of the
+// scheme's has more.
 inline constexpr double kTextContrast = 4.5;
+inline constexpr double kChosenTextContrast = 7.0;
 // Lines, points and circles: their contrast on the standard white background, but no more than
 // this is asked for on another.
 inline constexpr double kGraphicContrast = 3.0;

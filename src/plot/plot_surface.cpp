@@ -51,8 +51,11 @@ QColor PlotSurface::backgroundColour() const {
     return palette().color(QPalette::HighlightedText);
 }
 QColor PlotSurface::textColour() const {
-    return QColor(
-        withContrast(palette().color(QPalette::ButtonText).rgb(), backgroundColour().rgb(), kTextContrast));
+    const QRgb scheme = palette().color(QPalette::ButtonText).rgb(), background = backgroundColour().rgb();
+    // Where the scheme's own colour does not read, one that reads clearly from the back of a room.
+    return QColor(contrastRatio(scheme, background) >= kTextContrast
+                      ? scheme
+                      : withContrast(scheme, background, kChosenTextContrast));
 }
 
 void PlotSurface::startRecord() {

@@ -70,6 +70,12 @@ bool scalesWhole(QStyle::ContentsType type) {
     return type == QStyle::CT_PushButton || type == QStyle::CT_CheckBox || type == QStyle::CT_RadioButton;
 }
 
+// The ring shows once the keyboard moved the focus (as the base style's own focus frame does), so
+// a window used by mouse looks as it always did.
+bool keyboardFocus(const QStyleOption &option) {
+    return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+}
+
 QString currentStyleName() {
     QStyle *style = QApplication::style();
     if (auto *proxy = qobject_cast<QProxyStyle *>(style); proxy && proxy->baseStyle())
@@ -102,7 +108,7 @@ QSize ZoomStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
 
 void ZoomStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                               const QWidget *widget) const {
-    if (element == PE_FrameFocusRect) {
+    if (element == PE_FrameFocusRect && keyboardFocus(*option)) {
         // Around the whole of an option button or check box: an empty caption has no rectangle.
         const bool whole =
             qobject_cast<const QRadioButton *>(widget) || qobject_cast<const QCheckBox *>(widget);
@@ -110,14 +116,14 @@ void ZoomStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
-    if (element == PE_PanelLineEdit && (option->state & State_HasFocus))
+    if (element == PE_PanelLineEdit && keyboardFocus(*option))
         drawFocusRing(*painter, option->rect, option->palette);
 }
 
 void ZoomStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                    QPainter *painter, const QWidget *widget) const {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
-    if (control == CC_ScrollBar && (option->state & State_HasFocus))
+    if (control == CC_ScrollBar && keyboardFocus(*option))
         drawFocusRing(*painter, option->rect, option->palette);
 }
 

@@ -6,7 +6,8 @@
 // base style's own.
 //
 // The style also draws the keyboard focus as a ring of at least 2 px in the palette's highlight
-// colour, at any zoom, on buttons, boxes, scroll bars and whatever asks for PE_FrameFocusRect.
+// colour, at any zoom, on buttons, boxes, scroll bars and whatever asks for PE_FrameFocusRect,
+// once the focus has moved by keyboard (as the base style shows its focus frame).
 #pragma once
 
 #include <QProxyStyle>
