@@ -144,10 +144,6 @@ void setInterfaceZoom(double s) {
     QApplication::setFont(scaledFont(gBaseFont, s));
 }
 
-double interfaceZoom() {
-    return gZoom;
-}
-
 int focusRingWidth() {
     return std::max(2, int(std::lround(1.5 * gZoom)));
 }

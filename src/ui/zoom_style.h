@@ -34,7 +34,6 @@ class ZoomStyle : public QProxyStyle {
 // The zoom of the whole interface (1: as the base style and font have it). Installs the style on
 // the application the first time.
 void setInterfaceZoom(double s);
-double interfaceZoom();
 // The width of the focus ring at the interface's zoom, in device-independent pixels.
 int focusRingWidth();
 // Draws the ring just inside `rect`.
