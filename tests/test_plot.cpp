@@ -417,6 +417,18 @@ void PlotTest::plotColoursOnAnyBackground() {
     QCOMPARE(axis, p.shownColour(kAxisBlack.rgb()));
     QVERIFY(contrastRatio(axis, qRgb(0, 0, 0)) >= kGraphicContrast);
     QVERIFY(contrastRatio(p.textColour().rgb(), qRgb(0, 0, 0)) >= kTextContrast);
+    // The legend's line shows the curve's colour as the picture shows it.
+    p.addLegendEntry(QStringLiteral("ось"), kAxisBlack);
+    QImage over(400, 300, QImage::Format_RGB32);
+    over.fill(Qt::black);
+    QPainter painter(&over);
+    p.paintLegendOver(painter, QSizeF(over.size()));
+    painter.end();
+    int shown = 0;
+    for (int y = 0; y < over.height(); ++y)
+        for (int x = 0; x < over.width(); ++x)
+            shown += over.pixel(x, y) == axis;
+    QVERIFY(shown > 10);
 }
 
 QTEST_MAIN(PlotTest)

@@ -597,7 +597,7 @@ void PlotSurface::updateLegendImage() {
     if (legendRect_.isEmpty()) return;
     QPainter painter(&legendImage_);
     painter.translate(-QPointF(legendRect_.topLeft()));
-    paintLegend(painter, local, legend_, textFont, unit, backgroundColour(), textColour(), texts);
+    paintLegend(painter, local, legend_, textFont, unit, backgroundColour(), textColour(), texts, &colours_);
 }
 
 std::vector<QRectF> PlotSurface::textRects(QSizeF target) const {
@@ -742,7 +742,7 @@ void PlotSurface::paintLegendOver(QPainter &painter, QSizeF target, const QFont 
     if (!legendVisible_ || legend_.empty() || target.isEmpty()) return;
     const double unit = baseSize_.width() > 0 ? target.width() / baseSize_.width() : 1.0;
     paintLegend(painter, QRectF(QPointF(0, 0), target), legend_, textFont, unit, backgroundColour(),
-                textColour(), textRects(target));
+                textColour(), textRects(target), &colours_);
 }
 
 QFont PlotSurface::targetFont(QSizeF target) const {
