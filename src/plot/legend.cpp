@@ -1,6 +1,7 @@
 #include "plot/legend.h"
 
 #include "core/number_text.h"
+#include "plot/contrast.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -48,7 +49,7 @@ QRectF legendBox(const QRectF &area, const std::vector<LegendEntry> &entries, co
 
 void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
                  const QFont &font, double unit, const QColor &background, const QColor &textColour,
-                 const std::vector<QRectF> &keepClear) {
+                 const std::vector<QRectF> &keepClear, const PlotPalette *colours) {
     if (entries.empty() || area.isEmpty()) return;
     const Metrics m = metricsOf(entries, font, unit, painter.device());
     const double line = m.line, pad = m.pad, swatch = m.swatch, gap = m.gap, textWidth = m.textWidth;
@@ -65,7 +66,8 @@ void paintLegend(QPainter &painter, const QRectF &area, const std::vector<Legend
     double y = box.top() + pad;
     for (const LegendEntry &entry : entries) {
         const double middle = y + line / 2;
-        painter.setPen(QPen(QColor(entry.rgb), 2 * unit, Qt::SolidLine, Qt::FlatCap));
+        const QRgb shown = colours ? colours->shown(entry.rgb) : entry.rgb; // as the curve shows
+        painter.setPen(QPen(QColor(shown), 2 * unit, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(box.left() + pad, middle), QPointF(box.left() + pad + swatch, middle));
         painter.setPen(textColour);
         painter.drawText(QRectF(box.left() + pad + swatch + gap, y, textWidth + unit, line),

@@ -87,9 +87,11 @@ QString failure(const QString &path, const QString &reason) {
 }
 
 QAction *addCommand(PlotSurface &surface, const QString &text, const char *name,
-                    void (*command)(PlotSurface &)) {
+                    void (*command)(PlotSurface &), const QKeySequence &key) {
     auto *action = new QAction(text, &surface);
     action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut); // the plot that has the focus
     QObject::connect(action, &QAction::triggered, &surface, [&surface, command] { command(surface); });
     surface.addAction(action);
     return action;
@@ -97,9 +99,12 @@ QAction *addCommand(PlotSurface &surface, const QString &text, const char *name,
 } // namespace
 
 void addPictureMenu(PlotSurface &surface) {
-    addCommand(surface, kSavePictureText, "savePicture", savePictureAs);
-    addCommand(surface, kPrintPictureText, "printPicture", printPictureWithDialog);
-    addCommand(surface, kCopyPictureText, "copyPicture", [](PlotSurface &s) { copyPicture(s); });
+    addCommand(surface, kSavePictureText, "savePicture", savePictureAs, QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(surface, kPrintPictureText, "printPicture", printPictureWithDialog,
+               QKeySequence(Qt::CTRL | Qt::Key_P));
+    addCommand(
+        surface, kCopyPictureText, "copyPicture", [](PlotSurface &s) { copyPicture(s); },
+        QKeySequence(Qt::CTRL | Qt::Key_C));
     // In the window's zoomed font (a menu is a window of its own and inherits no font).
     surface.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&surface, &QWidget::customContextMenuRequested, &surface, [&surface](QPoint at) {
@@ -113,7 +118,9 @@ void addCurveMenu(PlotSurface &surface) {
     auto *separator = new QAction(&surface);
     separator->setSeparator(true);
     surface.addAction(separator);
-    addCommand(surface, kSaveDataText, "saveData", saveDataAs);
+    // Ctrl+Shift+S saves the lesson, the whole window.
+    addCommand(surface, kSaveDataText, "saveData", saveDataAs,
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     auto *legend = new QAction(kLegendText, &surface);
     legend->setObjectName(QStringLiteral("showLegend"));
     legend->setCheckable(true);

@@ -21,9 +21,11 @@ inline const QString kPictureNotSaved = QStringLiteral("Не удалось со
 inline const QString kDataNotSaved = QStringLiteral("Не удалось сохранить данные");
 inline const QString kPictureNotPrinted = QStringLiteral("Не удалось напечатать рисунок");
 
-// Adds the picture commands to the surface's context menu.
+// Adds the picture commands to the surface's context menu, with their keys while the surface has
+// the focus: Ctrl+S saves, Ctrl+P prints, Ctrl+C copies.
 void addPictureMenu(PlotSurface &surface);
-// Adds, after a separator, "Сохранить данные…" and the checkable "Легенда" (checked) to it.
+// Adds, after a separator, "Сохранить данные…" (Ctrl+Shift+D) and the checkable "Легенда" (checked)
+// to it.
 void addCurveMenu(PlotSurface &surface);
 // The context menu, in the surface's (zoomed) font; the caller owns it.
 QMenu *newPictureMenu(PlotSurface &surface);
