@@ -335,11 +335,11 @@ void SafetyTest::failedAppendLeavesWholeRecords() {
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit limited = saved;
     limited.rlim_cur = rlim_t(block.size()) + room;
-    auto *previous = std::signal(SIGXFSZ, SIG_IGN); // the failing write must fail, not kill
+    // The window ignores SIGXFSZ: the failing write fails instead of ending the program.
+    QVERIFY(std::signal(SIGXFSZ, SIG_IGN) == SIG_IGN);
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     const QVector<MessageCatcher::Box> boxes = recordPlanck(torn);
     ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
 
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, kInputMessage);
@@ -619,7 +619,8 @@ void SafetyTest::saveDialogAsksBeforeReplacing_data() {
     QTest::newRow("figure over figure.png, replaced") << "figure" << true << true << true << "figure.png";
     QTest::newRow("figure.png over figure.png, not replaced") << "figure.png" << true << false << true << "";
     QTest::newRow("figure, new") << "figure" << false << false << false << "figure.png";
-    QTest::newRow("figure.v2, new: saved as typed") << "figure.v2" << false << false << false << "figure.v2";
+    QTest::newRow("figure.v2, new: the format's suffix added")
+        << "figure.v2" << false << false << false << "figure.v2.png";
 }
 
 // The dialog of "Сохранить рисунок…", typed into as a user does: a name without ".png" over an
