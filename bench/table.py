@@ -16,7 +16,7 @@ def ms(name):
     return median[name] * scale[unit[name]]
 
 names = sorted(n[4:] for n in median if n.startswith("cmd/"))
-width = max(len(n) for n in names)
+width = max((len(n) for n in names), default=7)
 columns = ("arithm.", "draw+file", "screen", "painter", "p.ratio", "bare")
 print(f"{'command':<{width}}  {'time':>9}  {'floor':>9}  {'ratio':>5}" + "".join(f"  {c:>9}" for c in columns))
 worst = (0.0, "")
@@ -32,6 +32,17 @@ for n in names:
     print(f"{n:<{width}}  {cmd:9.3f}  {floor:9.3f}  {ratio:5.2f}" + "".join(f"  {v:9.3f}" for v in values))
 print(f"(ms, medians; ratio = time / floor; p.ratio = time / (arithm. + painter + screen); "
       f"worst ratio {worst[0]:.2f}, {worst[1]})")
+
+# The zoom's rows: the text-heavy redraw at each screen against the one at 4K, and the resizes of
+# a record at its bound of operations.
+zoom = sorted(n for n in median if n.startswith("zoom/"))
+if zoom:
+    base = ms("zoom/redraw-graphs-4k") if "zoom/redraw-graphs-4k" in median else float("nan")
+    zwidth = max(len(n) - 5 for n in zoom)
+    print(f"{'zoom':<{zwidth}}  {'time':>9}  {'/ 4K':>5}")
+    for n in zoom:
+        print(f"{n[5:]:<{zwidth}}  {ms(n):9.3f}  {ms(n) / base:5.2f}")
+    print("(ms, medians; / 4K = time / the text-heavy redraw at 4K)")
 
 peer = sys.argv[2] if len(sys.argv) > 2 else ""
 pairs = {"planck-frequency": "planck-frequency", "plan-run": "plan-uniform-planck"}
