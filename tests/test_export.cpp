@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -512,8 +513,20 @@ void ExportTest::printingFitsThePictureToThePage() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    printer.setPageOrientation(QPageLayout::Landscape);
     QVERIFY(printPicture(p, printer));
-    QVERIFY(readAll(path).startsWith("%PDF"));
+    const QByteArray pdf = readAll(path);
+    QVERIFY(pdf.startsWith("%PDF"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    // On the printer's paper (A5 across: 595 x 420 points).
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+            .match(QString::fromLatin1(pdf));
+    QVERIFY(box.hasMatch());
+    QVERIFY2(std::abs(box.captured(1).toDouble() - 595.3) < 1 &&
+                 std::abs(box.captured(2).toDouble() - 419.5) < 1,
+             qPrintable(box.captured(0)));
 
     // Fitted: as wide as a tall page and centred on it; as high as a wide one.
     const QColor paper(255, 0, 255);
