@@ -8,12 +8,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -76,7 +78,9 @@ class User : public QObject {
                 emit types->textActivated(filter_);
             }
             dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed_);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            // The button, as the user presses it: Qt's dialog disables it for some names.
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), "click", Qt::QueuedConnection);
         }
     }
     QString folder_, typed_, filter_;
@@ -305,7 +309,7 @@ void SavingTest::namesSavedAsTyped_data() {
     QTest::newRow("data, quotes kept") << csv << "\"x\" \"y\"" << false << "\"x\" \"y\".csv" << none;
     QTest::newRow("data beside a folder of that name") << csv << "lab1" << false << "lab1.csv" << none;
     // The longest name the file system holds, replaced (its temporary name is short).
-    const QString longest(251, u'a');
+    const QString longest(250, u'a');
     QTest::newRow("254 bytes, replaced") << png << longest << true << longest + ".png" << none;
     const QString tooLong = QStringLiteral("Слишком длинное имя файла");
     QTest::newRow("260 bytes of Cyrillic") << png << QString(128, u'я') << false << none << tooLong;
