@@ -38,7 +38,7 @@ const std::vector<NameFilter> kDataFilters{{{QStringLiteral("CSV (*.csv)"), QStr
 
 // The file chosen in the dialog, or an empty string when it was cancelled.
 QString askForFile(SaveDialog &dialog) {
-    if (dialog.exec() != QDialog::Accepted) return {};
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty()) return {};
     lastFolder() = QFileInfo(dialog.chosenPath()).absolutePath();
     return dialog.chosenPath();
 }
