@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
@@ -728,52 +727,18 @@ void ExportTest::saveCommandsAskAndReport() {
         file.write(old);
     }
 
-    QString question;
-    QVector<MessageCatcher::Box> errors;
-    bool typedIn = false;
-    QTimer user;
-    connect(&user, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
-                question = box->text();
-                (replace ? yes : box->button(QMessageBox::No))->click();
-            } else {
-                errors.push_back({box->windowTitle(),
-                                  box->text(),
-                                  int(box->buttons().size()),
-                                  box->informativeText(),
-                                  {}});
-                box->button(QMessageBox::Ok)->click();
-            }
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            if (typedIn) { // still open after the question: the user gives up
-                dialog->reject();
-                return;
-            }
-            typedIn = true;
-            dialog->setDirectory(folder);
-            if (!filter.isEmpty()) { // picked in the list, as the user does
-                auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-                QVERIFY(types);
-                types->setCurrentIndex(types->findText(filter));
-                emit types->activated(types->currentIndex());
-                emit types->textActivated(filter);
-            }
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(QStringLiteral("figure"));
-            if (!writable) QVERIFY(QDir(folder).removeRecursively());
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        }
-    });
-    user.start(20);
+    DialogUser user(folder, QStringLiteral("figure"), filter);
+    user.replace = replace;
+    user.beforePressing = [&] {
+        if (!writable) QVERIFY(QDir(folder).removeRecursively());
+    };
     if (data)
         saveDataAs(*f->Picture1);
     else
         savePictureAs(*f->Picture1);
-    user.stop();
-    QVERIFY(typedIn);
+    const QString question = user.questions.value(0);
+    const QVector<MessageCatcher::Box> &errors = user.boxes;
+    QVERIFY(user.typedIn);
     QCOMPARE(question.contains(QStringLiteral("figure.") + suffix), exists);
     if (message.isEmpty()) {
         QCOMPARE(errors.size(), 0);

@@ -636,31 +636,12 @@ void SafetyTest::saveDialogAsksBeforeReplacing() {
     const QByteArray old = "an earlier figure";
     if (exists) QVERIFY(writeBytes(dir.filePath(QStringLiteral("figure.png")), old));
 
-    QString question;
-    bool typedIn = false;
-    QTimer user;
-    connect(&user, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            question = box->text();
-            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            if (typedIn) { // still open after the question: the user gives up
-                dialog->reject();
-                return;
-            }
-            typedIn = true;
-            dialog->setDirectory(dir.path());
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(typed);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection); // the question comes from it
-        }
-    });
-    user.start(20);
+    DialogUser user(dir.path(), typed);
+    user.replace = replace;
     savePictureAs(*f->Picture1);
-    user.stop();
-    QVERIFY(typedIn);
+    QVERIFY(user.typedIn);
+    QVERIFY(user.boxes.isEmpty());
+    const QString question = user.questions.value(0);
     QCOMPARE(!question.isEmpty(), asked);
     if (asked) QVERIFY2(question.contains(QStringLiteral("figure.png")), qPrintable(question));
     QStringList expected;

@@ -5,21 +5,12 @@
 #include "plot/picture_menu.h"
 #include "test_support.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPrinter>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -38,54 +29,6 @@ bool writeAll(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
-
-// The user at the dialogs: types the name (after picking the filter), answers the question whether
-// to replace, and presses OK on every other box, noting it.
-class User : public QObject {
-  public:
-    User(QString folder, QString typed, QString filter = {})
-        : folder_(std::move(folder)), typed_(std::move(typed)), filter_(std::move(filter)) {
-        connect(&timer_, &QTimer::timeout, this, &User::act);
-        timer_.start(10);
-    }
-    bool replace = true;
-    bool typedIn = false;
-    QStringList questions;
-    QVector<MessageCatcher::Box> boxes;
-
-  private:
-    void act() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
-                questions << box->text();
-                (replace ? yes : box->button(QMessageBox::No))->click();
-                return;
-            }
-            boxes.push_back(
-                {box->windowTitle(), box->text(), int(box->buttons().size()), box->informativeText(), {}});
-            box->button(QMessageBox::Ok)->click();
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            if (typedIn) { // still open after the question: the user gives up
-                dialog->reject();
-                return;
-            }
-            typedIn = true;
-            dialog->setDirectory(folder_);
-            if (!filter_.isEmpty()) {
-                auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-                types->setCurrentIndex(types->findText(filter_));
-                emit types->textActivated(filter_);
-            }
-            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed_);
-            // The button, as the user presses it: Qt's dialog disables it for some names.
-            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-            QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), "click", Qt::QueuedConnection);
-        }
-    }
-    QString folder_, typed_, filter_;
-    QTimer timer_;
-};
 
 enum class Kind { png, svg, pdf, csv, print };
 
@@ -106,10 +49,10 @@ QString suffixOf(Kind kind) {
 
 // Saves the main plot as that kind under the typed name in the folder, as the user does; returns
 // the user, who noted the questions and the boxes.
-std::unique_ptr<User> saveAs(Form1 &f, Kind kind, const QString &folder, const QString &typed) {
+std::unique_ptr<DialogUser> saveAs(Form1 &f, Kind kind, const QString &folder, const QString &typed) {
     PlotSurface &p = *f.Picture1;
     if (kind == Kind::print) {
-        auto user = std::make_unique<User>(folder, typed);
+        auto user = std::make_unique<DialogUser>(folder, typed);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QDir(folder).filePath(typed));
@@ -119,7 +62,7 @@ std::unique_ptr<User> saveAs(Form1 &f, Kind kind, const QString &folder, const Q
     const QString filter = kind == Kind::csv
                                ? QString()
                                : suffixOf(kind).toUpper() + QStringLiteral(" (*.") + suffixOf(kind) + u')';
-    auto user = std::make_unique<User>(folder, typed, filter);
+    auto user = std::make_unique<DialogUser>(folder, typed, filter);
     if (kind == Kind::csv)
         saveDataAs(p);
     else
@@ -256,7 +199,7 @@ void SavingTest::failedSaveKeepsTheFileAndSaysWhy() {
     const QString path = QDir(folder).filePath(name);
     QVERIFY(writeAll(path, kOld));
 
-    std::unique_ptr<User> user;
+    std::unique_ptr<DialogUser> user;
     if (fullDisk) {
         QVERIFY(disk.fill());
         user = saveAs(*f, k, folder, k == Kind::print ? name : QStringLiteral("figure"));
@@ -328,7 +271,7 @@ void SavingTest::namesSavedAsTyped() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lab1")));
     if (exists) QVERIFY(writeAll(dir.filePath(saved), kOld));
-    const std::unique_ptr<User> user = saveAs(*f, Kind(kind), dir.path(), typed);
+    const std::unique_ptr<DialogUser> user = saveAs(*f, Kind(kind), dir.path(), typed);
     QVERIFY(user->typedIn);
     QCOMPARE(user->questions.size(), exists ? 1 : 0);
     const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
