@@ -33,7 +33,12 @@
 #include <QScrollBar>
 #include <QShortcut>
 
+#include <csignal>
+
 Form1::Form1(QWidget *parent) : MainWindow(parent) {
+    // A write past the file-size limit then fails with EFBIG, which every file path reports,
+    // instead of ending the program with all unsaved work.
+    std::signal(SIGXFSZ, SIG_IGN);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vornik5"));
     setWindowIcon(programIcon());

@@ -2,6 +2,7 @@
 
 #include "plot/picture_export.h"
 #include "plot/plot_surface.h"
+#include "plot/save_dialog.h"
 #include "ui/trap.h"
 
 #include <QAction>
@@ -15,8 +16,8 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
-#include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 // The folder of the last file saved in this run; the user's pictures folder at first.
@@ -28,52 +29,18 @@ QString &lastFolder() {
     return folder;
 }
 
-struct NameFilter {
-    QString filter;
-    QString suffix;
-};
-
-const std::array<NameFilter, 3> kPictureFilters{{
+const std::vector<NameFilter> kPictureFilters{{
     {QStringLiteral("PNG (*.png)"), QStringLiteral("png")},
     {QStringLiteral("SVG (*.svg)"), QStringLiteral("svg")},
     {QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")},
 }};
+const std::vector<NameFilter> kDataFilters{{{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}}};
 
-// A save dialog whose name filter chooses the suffix. The dialog adds it to a name typed without
-// one before it asks whether to replace an existing file, so "figure" over figure.png is asked
-// about as "figure.png" is. Qt's own dialog, because a native one may ask about the name before
-// the suffix is added.
-template <size_t N>
-void configureSaveDialog(QFileDialog &dialog, const QString &title, const QString &proposed,
-                         const std::array<NameFilter, N> &filters) {
-    dialog.setWindowTitle(title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    QStringList names;
-    for (const NameFilter &f : filters)
-        names.push_back(f.filter);
-    dialog.setNameFilters(names);
-    const QString proposedSuffix = QFileInfo(proposed).suffix().toLower();
-    const NameFilter *chosen = &filters[0];
-    for (const NameFilter &f : filters)
-        if (f.suffix == proposedSuffix) chosen = &f;
-    dialog.selectNameFilter(chosen->filter);
-    dialog.setDefaultSuffix(chosen->suffix);
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString &name) {
-        for (const NameFilter &f : filters)
-            if (f.filter == name) dialog.setDefaultSuffix(f.suffix);
-    });
-    dialog.setDirectory(QFileInfo(proposed).absolutePath());
-    dialog.selectFile(QFileInfo(proposed).fileName());
-}
-
-// The file the dialog asked about, or an empty string when it was cancelled.
-QString askForFile(QFileDialog &dialog) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const QString path = dialog.selectedFiles().constFirst();
-    lastFolder() = QFileInfo(path).absolutePath();
-    return path;
+// The file chosen in the dialog, or an empty string when it was cancelled.
+QString askForFile(SaveDialog &dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty()) return {};
+    lastFolder() = QFileInfo(dialog.chosenPath()).absolutePath();
+    return dialog.chosenPath();
 }
 
 QString proposedPath(const PlotSurface &surface, const QString &suffix) {
@@ -153,13 +120,12 @@ void configureSavePictureDialog(QFileDialog &dialog, const QString &proposed) {
 }
 
 void configureSaveDataDialog(QFileDialog &dialog, const QString &proposed) {
-    const std::array<NameFilter, 1> csv{{{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}}};
-    configureSaveDialog(dialog, kSaveDataText.chopped(1), proposed, csv);
+    configureSaveDialog(dialog, kSaveDataText.chopped(1), proposed, kDataFilters);
 }
 
 void savePictureAs(PlotSurface &surface) {
-    QFileDialog dialog(surface.window());
-    configureSavePictureDialog(dialog, proposedPath(surface, QStringLiteral("png")));
+    SaveDialog dialog(surface.window(), kSavePictureText.chopped(1),
+                      proposedPath(surface, QStringLiteral("png")), kPictureFilters);
     const QString path = askForFile(dialog);
     if (path.isEmpty()) return; // cancelled
     // The name filter set the default suffix; a suffix typed in the name overrides it.
@@ -176,12 +142,21 @@ void printPictureWithDialog(PlotSurface &surface) {
     QPrintDialog dialog(&printer, surface.window());
     dialog.setWindowTitle(kPrintPictureText.chopped(1));
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!printPicture(surface, printer)) showError(surface.window(), kPictureNotPrinted);
+    printReporting(surface, printer);
+}
+
+void printReporting(PlotSurface &surface, QPrinter &printer) {
+    QString reason;
+    if (printPicture(surface, printer, &reason)) return;
+    if (reason.isEmpty())
+        showError(surface.window(), kPictureNotPrinted);
+    else
+        showError(surface.window(), kPictureNotPrinted, failure(printer.outputFileName(), reason));
 }
 
 void saveDataAs(PlotSurface &surface) {
-    QFileDialog dialog(surface.window());
-    configureSaveDataDialog(dialog, proposedPath(surface, QStringLiteral("csv")));
+    SaveDialog dialog(surface.window(), kSaveDataText.chopped(1),
+                      proposedPath(surface, QStringLiteral("csv")), kDataFilters);
     const QString path = askForFile(dialog);
     if (path.isEmpty()) return; // cancelled
     QString reason;

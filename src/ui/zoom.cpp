@@ -14,6 +14,15 @@
 
 LayoutZoom::LayoutZoom(QWidget *root, QSize extent) : QObject(root), root_(root), extent_(extent) {
     root_->installEventFilter(this);
+    keepZoomedGlyphs();
+}
+
+void LayoutZoom::keepZoomedGlyphs() {
+    // Qt's raster engine keeps the glyphs of fonts up to 64 pixels only and fills every larger
+    // glyph from its outline at every paint: the zoomed controls' texts on an 8K screen took most
+    // of a second to repaint. It reads this once, at the first text it draws, so it is set before
+    // the window paints; a value the user set stays.
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE")) qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
 }
 
 double LayoutZoom::factorFor(QSize client, QSize extent) {

@@ -31,6 +31,9 @@ class LayoutZoom : public QObject {
     static double factorFor(QSize client, QSize extent);
     // `geometry` at zoom s: each edge s times its place, rounded.
     static QRect zoomed(const QRect &geometry, double s);
+    // Lets Qt keep the glyphs of zoomed fonts (up to 256 pixels) rather than draw each from its
+    // outline at every paint; called by the constructor, before the first text is drawn.
+    static void keepZoomedGlyphs();
 
     double factor() const { return factor_; }
     QSize extent() const;
