@@ -2,6 +2,7 @@
 // against the analysis, following the complete plan runs only, a tuning step with the Planck-like
 // criterion, the surface's readout, and where the dock stands at two screen sizes.
 #include "core/number_text.h"
+#include "core/plan_catalogue.h"
 #include "doe/contour_plot.h"
 #include "doe/response_window.h"
 #include "test_support.h"
@@ -10,6 +11,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -108,6 +111,8 @@ class ResponseWindowTest : public QObject {
     void tuningStepWithPlanckLikeCriterion();
     void everyControlExplainsItself();
     void zoomScalesTheFont();
+    void measuredFromAPlanFile_data();
+    void measuredFromAPlanFile();
     void surfaceReadout();
     void dockBesideTheLayout_data();
     void dockBesideTheLayout();
@@ -212,6 +217,16 @@ void ResponseWindowTest::followsEveryPlanRun() {
     QVERIFY(w);
     QCOMPARE(w->run().response.size(), size_t(24));
     QCOMPARE(w->qualityTable->rowCount(), 8); // no centre runs: no pure error
+    // Y(u) = u: the same nature and stationary point as from the displayed coefficients (no cross
+    // terms: xi = −bi / 2bii), to the rounding of the plan's constants.
+    QVERIFY2(w->natureLabel->text().startsWith(QStringLiteral("Характер: максимум")),
+             qPrintable(w->natureLabel->text()));
+    for (int i = 0; i < 4; ++i) {
+        const double expected = -f->b[1 + i].value() / (2 * f->b[11 + i].value());
+        QVERIFY2(std::abs(cell(w->stationaryTable, i, 0) - expected) <
+                     2e-3 * std::max(1.0, std::abs(expected)),
+                 qPrintable(QString::number(expected)));
+    }
 
     // The uniform-rotatable plan repeats its centre run seven times.
     f->Option14->setChecked(true);
@@ -351,6 +366,88 @@ void ResponseWindowTest::zoomScalesTheFont() {
     f->setFont(large);
     QCOMPARE(QFontInfo(w->pathTable->font()).pixelSize(), 3 * base);
     QVERIFY(w->pathTable->height() > height * 2);
+}
+
+void ResponseWindowTest::measuredFromAPlanFile_data() {
+    QTest::addColumn<int>("centre"); // the responses of the two centre runs; 0: every response 7
+    QTest::addColumn<int>("slope");  // b1
+    QTest::addColumn<QString>("nature");
+    QTest::addColumn<bool>("transfer");
+    QTest::newRow("exact bowl + 1000") << 1000 << 2 << QStringLiteral("минимум") << true;
+    QTest::newRow("the centre is the best") << 990 << 0 << QStringLiteral("минимум") << false;
+    QTest::newRow("all equal") << 0 << 0 << QString() << false;
+}
+
+// Responses read from a plan file on the rotatable plan: a bowl 1000 + b1·x1 + Σ i·xi² (whole
+// numbers at the plan's points), its centre measured lower than anything the model predicts, or no
+// spread at all.
+void ResponseWindowTest::measuredFromAPlanFile() {
+    QFETCH(int, centre);
+    QFETCH(int, slope);
+    QFETCH(QString, nature);
+    QFETCH(bool, transfer);
+    auto f = newForm();
+    f->Option13->setChecked(true);
+    f->Option2->setChecked(true);
+    QVERIFY(typeInto(*f, "Text12", QStringLiteral("i27")));
+    DoeState d; // the plan's points, laid out by the core as the run will
+    fillPlanColumns(d);
+    d.plan = planSetup(PlanType::rotatable);
+    buildDesignMatrix(d);
+    QByteArray content;
+    for (int u = 1; u <= 26; ++u) {
+        double y = 1000 + slope * d.designMatrix[1][u].value();
+        for (int i = 1; i <= 4; ++i)
+            y += i * d.designMatrix[i][u].value() * d.designMatrix[i][u].value();
+        if (u > 24) y = centre == 990 ? centre + 2 * u - 51 : centre; // 989 and 991: some pure error
+        if (centre == 0) y = 7;
+        content += QByteArray::number(u) + ',' + QByteArray::number(qRound(y)) + "\r\n";
+    }
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vornik_plani27.dat"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    const bool ran = runPlanQuietly(*f);
+    QFile::remove(path);
+    QVERIFY(ran);
+    pressF2(*f);
+    ResponseWindow *w = window(*f);
+    QVERIFY(w && !w->isHidden());
+    QCOMPARE(int(w->run().coded.size()), 26);
+    QVERIFY2(nature.isEmpty() ? !w->natureLabel->text().startsWith(QStringLiteral("Характер:"))
+                              : w->natureLabel->text().startsWith(QStringLiteral("Характер: ") + nature),
+             qPrintable(w->natureLabel->text()));
+    QVERIFY2(w->transferButton->isEnabled() == transfer,
+             qPrintable(w->suggestionLabel->text() + w->centreLabel->text()));
+    if (centre == 1000) {
+        QCOMPARE(w->qualityTable->item(3, 0)->text(), QStringLiteral("1")); // R²
+        const rsm::Suggestion s = w->suggestion();
+        QCOMPARE(int(s.source), int(rsm::SuggestionSource::stationaryPoint));
+        QVERIFY(std::abs(s.coded[0] + 1) < 1e-9 && std::abs(s.predicted - 999) < 1e-9);
+        QVERIFY(w->fitNote->text().contains(QStringLiteral("округлёнными константами")));
+        QCOMPARE(w->qualityTable->item(7, 0)->text(), QStringLiteral("0")); // equal centre runs
+    }
+    if (centre == 990) { // the fit passes through the centre, its lowest point
+        QCOMPARE(w->suggestionLabel->text(), kCentreIsBest + u'.');
+        QVERIFY(w->qualityTable->verticalHeaderItem(11)->text().startsWith(QStringLiteral("F-отношение")));
+        // The quadratic takes up the centre's dip: no lack of fit against the pure error 2.
+        QCOMPARE(w->qualityTable->item(7, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(w->qualityTable->verticalHeaderItem(11)->text(),
+                 QStringLiteral("F-отношение неадекватности F(10; 1)"));
+        QVERIFY(std::abs(cell(w->qualityTable, 11, 0)) < 1e-9);
+        QCOMPARE(cell(w->qualityTable, 12, 0), 1.0);                     // its p-value
+        QVERIFY(std::abs(cell(w->qualityTable, 13, 0) - 241.88) < 0.01); // the tabulated 5 % point
+    }
+    if (centre == 0) QVERIFY(w->natureLabel->text().contains(QStringLiteral("не несут сведений")));
+    // Pressed anyway: nothing is written.
+    const QString before = f->Text41->text();
+    if (!transfer) {
+        w->transferButton->click();
+        QCOMPARE(f->Text41->text(), before);
+    }
 }
 
 void ResponseWindowTest::surfaceReadout() {

@@ -153,33 +153,40 @@ void TuningCycleTest::historyAndBest() {
     ResponseWindow *w = dock(*f);
     const QString startK2 = f->Text42->text(), startK3 = f->Text43->text();
     bool ok = false;
-    cycle(*f, &ok);
-    QVERIFY(ok);
-    cycle(*f, &ok);
-    QVERIFY(ok);
+    for (int k = 0; k < 3; ++k) {
+        cycle(*f, &ok);
+        QVERIFY(ok);
+    }
+    QCOMPARE(int(w->history().size()), 4); // one row per cycle, also where nothing moved
     // A redraw through the scroll bar repeats the same cycle: no new row.
     f->VScroll1->setValue(f->VScroll1->value() + 10);
-    QCOMPARE(int(w->history().size()), 3);
+    QCOMPARE(int(w->history().size()), 4);
     w->showAnalysis();
-    QCOMPARE(w->historyTable->rowCount(), 3);
+    QCOMPARE(w->historyTable->rowCount(), 4);
     QCOMPARE(w->history()[0].zero[1], 3.0);
+    QCOMPARE(w->history()[1].percent[2], 1.0); // the interval as the cycle had it
     QVERIFY(w->history()[2].criterion < w->history()[0].criterion);
+    int best = 0;
+    for (int r = 1; r < 4; ++r)
+        if (w->history()[r].criterion < w->history()[best].criterion) best = r;
+    QVERIFY(w->historyTable->item(best, 0)->text().contains(u'★'));
 
     // A worse cycle by hand, then the best back.
     QVERIFY(typeInto(*f, "Text42", startK2));
     QVERIFY(typeInto(*f, "Text43", startK3));
     QVERIFY(typeInto(*f, "Text45", QStringLiteral("1")));
     QVERIFY(runQuietly(*f));
-    QCOMPARE(int(w->history().size()), 4);
-    const TuningCycle best = w->history()[2];
+    QCOMPARE(int(w->history().size()), 5);
+    const TuningCycle kept = w->history()[best];
     QVERIFY(w->restoreButton->isEnabled());
     w->restoreButton->click();
-    QCOMPARE(parseReal(f->Text42->text()).value(), rsm::sevenDigits(best.zero[1]));
-    QCOMPARE(parseReal(f->Text43->text()).value(), rsm::sevenDigits(best.zero[2]));
-    QCOMPARE(parseReal(f->Text46->text()).value(), best.percent[1]);
-    QVERIFY(w->changesLabel->text().contains(QStringLiteral("цикла 3")));
+    QCOMPARE(parseReal(f->Text42->text()).value(), rsm::sevenDigits(kept.zero[1]));
+    QCOMPARE(parseReal(f->Text43->text()).value(), rsm::sevenDigits(kept.zero[2]));
+    QCOMPARE(parseReal(f->Text46->text()).value(), kept.percent[1]);
+    QVERIFY(w->changesLabel->text().contains(QStringLiteral("цикла %1").arg(best + 1)));
     QVERIFY(runQuietly(*f));
-    QVERIFY(std::abs(centreCriterion(*f) - best.criterion) <= 1e-5 * best.criterion + 1e-9);
+    QVERIFY(std::abs(centreCriterion(*f) - kept.criterion) <= 1e-5 * kept.criterion + 1e-9);
+    QCOMPARE(int(w->history().size()), 6);
 }
 
 QTEST_MAIN(TuningCycleTest)

@@ -37,7 +37,8 @@ struct PlanRunData {
     Coefficients b{};              // least squares of the responses
     Coefficients bDeviation{};     // least squares of D
     Coefficients displayed{};      // b0..b14 as the plan run shows them (its closed form)
-    double curvatureTolerance = 0; // how far an eigenvalue of B is known: its standard error
+    double curvatureTolerance = 0; // how far an eigenvalue of B is known: its standard error from
+                                   // the scatter of measured responses, or their rounding
     Vec4 zero{};                   // zero levels of k1..k4
     Vec4 interval{};               // absolute intervals: k = zero + x·interval
     double starArm = 1;            // α

@@ -31,7 +31,7 @@ Eigen::MatrixXd modelMatrix(const std::vector<Vec4> &coded) {
 }
 
 // The standard error of the quadratic coefficients b11..b14 and the halves of b5..b10, the
-// entries of B: how far an eigenvalue of B is known from this fit.
+// entries of B, for responses known to ±sd: how far an eigenvalue of B is known from this fit.
 double curvatureError(const std::vector<Vec4> &coded, double residualSd) {
     if (!(residualSd > 0)) return 0;
     const Eigen::MatrixXd X = modelMatrix(coded);
@@ -238,7 +238,14 @@ PlanRunData planRunData(const DoeState &d, const ::Coefficients &b, ResponseKind
     run.b = leastSquares(run.coded, run.response);
     run.predicted = predictions(run, run.b);
     if (kind == ResponseKind::planckLike) run.bDeviation = leastSquares(run.coded, run.deviation);
-    run.curvatureTolerance = curvatureError(run.coded, fitQuality(run).residualSd);
+    // Measured responses carry their scatter into B; computed ones only their rounding.
+    double largest = 0;
+    for (double y : run.response)
+        largest = std::max(largest, std::abs(y));
+    const double rounding = 1e-13 * largest, scatter = fitQuality(run).residualSd;
+    run.curvatureTolerance = curvatureError(
+        run.coded,
+        kind == ResponseKind::dataFile && std::isfinite(scatter) ? std::max(scatter, rounding) : rounding);
     measuredCentre(run, centreE, centreSigma);
     return run;
 }

@@ -83,8 +83,10 @@ Suggestion finish(const PlanRunData &run, const HeldFactors &held, Suggestion s)
     for (int i = 0; i < kFactors; ++i)
         if (held[i]) s.natural[i] = run.zero[i]; // exactly, not zero + 0·interval
     s.outside = !insideRegion(run, s.coded);
+    // Better than the centre by more than the rounding of the figures.
+    const double margin = 1e-9 * std::max(std::abs(s.reference), std::abs(s.predicted));
     const bool informative = run.response.empty() || carriesInformation(run);
-    if (!(s.predicted < s.reference) || !informative) s.source = SuggestionSource::none;
+    if (!(s.predicted < s.reference - margin) || !informative) s.source = SuggestionSource::none;
     return s;
 }
 

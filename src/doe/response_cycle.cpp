@@ -61,12 +61,14 @@ void ResponseWindow::addCycle() {
     c.criterion = run_.centreCriterion;
     c.deviation = run_.centreDeviation;
     c.planckLike = run_.kind == rsm::ResponseKind::planckLike;
-    // The same plan again (a redraw through the scroll bar) is the same cycle.
-    if (!history_.empty() && history_.back().zero == c.zero && history_.back().percent == c.percent &&
-        history_.back().planckLike == c.planckLike)
+    // The same plan again without a transfer (a redraw through the scroll bar) is the same cycle.
+    const bool same = !history_.empty() && history_.back().zero == c.zero &&
+                      history_.back().percent == c.percent && history_.back().planckLike == c.planckLike;
+    if (same && !newCycle_)
         history_.back() = c;
     else
         history_.push_back(c);
+    newCycle_ = false;
 }
 
 void ResponseWindow::showHistory() {
@@ -109,9 +111,12 @@ void ResponseWindow::transferZeroLevels() {
     const auto zeros = zeroBoxes(form_);
     const auto intervals = intervalBoxes(form_);
     QStringList levels, widths;
+    bool moved = false;
     for (int i = 0; i < rsm::kFactors; ++i) {
         if (h[i]) continue;
+        const QString before = zeros[i]->text();
         write(zeros[i], s.natural[i]);
+        moved = moved || zeros[i]->text() != before;
         levels << QStringLiteral("k%1 = %2").arg(i + 1).arg(zeros[i]->text());
         const double old = percentOf(run_, i), narrowed = rsm::sevenDigits(rsm::narrowedInterval(old, step));
         if (run_.zero[i] == 0 || narrowed == old) continue;
@@ -119,13 +124,23 @@ void ResponseWindow::transferZeroLevels() {
         widths
             << QStringLiteral("k%1: %2 → %3 %").arg(i + 1).arg(formatReal(Real(old)), intervals[i]->text());
     }
+    newCycle_ = true;
+    QString kept;
+    if (step >= 1)
+        kept = QStringLiteral("Интервалы не изменены: шаг %1 не короче 1.").arg(rsmNumber(step));
+    else
+        kept =
+            QStringLiteral("Интервалы не изменены: шаг %1, а сужаются они до двух шагов, не шире прежних и "
+                           "не уже 0,01 %.")
+                .arg(rsmNumber(step));
     changesLabel->setText(
         QStringLiteral("Записано: ") + levels.join(QStringLiteral("; ")) + QStringLiteral(". ") +
-        (widths.isEmpty() ? QStringLiteral("Интервалы не изменены (шаг %1 не короче 1 или "
-                                           "интервалы уже наименьшие).")
-                                .arg(rsmNumber(step))
+        (widths.isEmpty() ? kept
                           : QStringLiteral("Интервалы сужены (шаг %1): ").arg(rsmNumber(step)) +
-                                widths.join(QStringLiteral("; ")) + u'.'));
+                                widths.join(QStringLiteral("; ")) + u'.') +
+        (moved ? QString()
+               : QStringLiteral(" Нулевые уровни не изменились в пределах 7 значащих цифр: настройка "
+                                "достигла точности полей.")));
 }
 
 void ResponseWindow::restoreBest() {
@@ -138,6 +153,7 @@ void ResponseWindow::restoreBest() {
         write(zeros[i], c.zero[i]);
         write(intervals[i], c.percent[i]);
     }
+    newCycle_ = true;
     changesLabel->setText(
         QStringLiteral("Возвращены нулевые уровни и интервалы цикла %1 (критерий в центре %2).")
             .arg(best + 1)

@@ -100,6 +100,7 @@ class ResponseWindow : public QDockWidget {
     QDateTime runTime_;
     std::optional<QDateTime> failedAt_;
     bool planckLikeHolds_ = false; // the k4 hold was set for the Planck-like source
+    bool newCycle_ = false;        // a transfer or restore since the last run: its run is a cycle
     std::vector<TuningCycle> history_;
     QFont baseFont_;
     double zoom_ = 1;
