@@ -73,6 +73,24 @@ double largestMagnitude(const Eigen::VectorXd &v) {
     return v.size() == 0 ? 0.0 : v.cwiseAbs().maxCoeff();
 }
 
+// Signs decide, each eigenvalue known to the fit's precision. An eigenvalue within it is zero: a
+// line of stationary points that leaves the region, a ridge. A merely small one (below a twentieth
+// of the largest) makes a ridge only where it carries the stationary point out.
+SurfaceNature natureOf(const Eigen::VectorXd &lambda, double tolerance, bool stationaryInside) {
+    const double largest = largestMagnitude(lambda);
+    bool zero = largest == 0, small = false, positive = false, negative = false;
+    for (double l : lambda) {
+        zero = zero || std::abs(l) <= tolerance;
+        small = small || std::abs(l) < kRidgeRatio * largest;
+        positive = positive || l > tolerance;
+        negative = negative || l < -tolerance;
+    }
+    if (zero || (small && !stationaryInside)) return SurfaceNature::ridge;
+    if (!negative) return SurfaceNature::minimum;
+    if (!positive) return SurfaceNature::maximum;
+    return SurfaceNature::saddle;
+}
+
 PathPoint pathPoint(const PlanRunData &run, double radius, const Vec4 &x) {
     return PathPoint{radius, x, toNatural(run, x), predict(run.b, x)};
 }
@@ -215,26 +233,7 @@ CanonicalForm canonicalForm(const PlanRunData &run, const HeldFactors &held) {
     }
     c.stationaryInside = c.stationaryExists && insideRegion(run, c.stationaryCoded);
 
-    // Signs decide, each eigenvalue known to the fit's precision. An eigenvalue within it is zero:
-    // a line of stationary points that leaves the region, a ridge. A merely small one (below a
-    // twentieth of the largest) makes a ridge only where it carries the stationary point out.
-    const double tolerance = std::max(run.curvatureTolerance, kZeroEigen * largest);
-    bool zero = largest == 0, small = false, positive = false, negative = false;
-    for (int k = 0; k < n; ++k) {
-        const double l = f.lambda(k);
-        zero = zero || std::abs(l) <= tolerance;
-        small = small || std::abs(l) < kRidgeRatio * largest;
-        positive = positive || l > tolerance;
-        negative = negative || l < -tolerance;
-    }
-    if (zero || (small && !c.stationaryInside))
-        c.nature = SurfaceNature::ridge;
-    else if (!negative)
-        c.nature = SurfaceNature::minimum;
-    else if (!positive)
-        c.nature = SurfaceNature::maximum;
-    else
-        c.nature = SurfaceNature::saddle;
+    c.nature = natureOf(f.lambda, std::max(run.curvatureTolerance, kZeroEigen * largest), c.stationaryInside);
     return c;
 }
 

@@ -161,37 +161,32 @@ QString ContourPlot::readoutAt(QPointF position) const {
         .arg(contourNumber(x[data_.yFactor]), data_.quantity, contourNumber(valueAt(x)));
 }
 
-void ContourPlot::paintPicture(QPainter &p, const QRectF &area) const {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QFontMetricsF metrics(p.font());
-    const Frame f = frameFor(area, metrics, data_.range);
-    const std::vector<double> g = gridValues(data_, f.range);
-    Levels levels = levelsOf(g);
+namespace {
 
-    // The bands, one colour per step between isolines.
+// The bands, one colour per step between isolines.
+void drawBands(QPainter &p, const Frame &f, const ContourData &data, const Levels &levels) {
     const int n = std::clamp(int(f.plot.width()), 16, 360);
     QImage bands(n, n, QImage::Format_RGB32);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             const double u = -f.range + 2 * f.range * (i + 0.5) / n,
                          v = f.range - 2 * f.range * (j + 0.5) / n;
-            const double y = rsm::predict(data_.b, pointOf(data_, u, v));
+            const double y = rsm::predict(data.b, pointOf(data, u, v));
             const double band = std::floor((y - levels.first) / levels.step) + 1;
             const double span = std::max(1, levels.count);
             bands.setPixel(i, j, bandColour(levels.count ? band / span : 0.5).rgb());
         }
     p.drawImage(f.plot, bands);
+}
 
-    // The isolines with their values; D's zero line bold.
-    QFont small = p.font();
-    small.setPointSizeF(std::max(1.0, small.pointSizeF() > 0 ? small.pointSizeF() * 0.85 : 6.0));
-    if (p.font().pixelSize() > 0) small.setPixelSize(std::max(6, int(p.font().pixelSize() * 0.85)));
+// The isolines with their values; D's zero line bold.
+void drawIsolines(QPainter &p, const Frame &f, const ContourData &data, const std::vector<double> &g,
+                  const Levels &levels, const QFont &small) {
     p.setClipRect(f.plot);
     for (int k = 0; k < levels.count; ++k) {
         const double level = std::abs(levels.at(k)) < 1e-12 * levels.step ? 0.0 : levels.at(k);
         const std::vector<QLineF> lines = isoline(g, f.range, level);
-        const bool bold = data_.zeroLine && level == 0;
+        const bool bold = data.zeroLine && level == 0;
         p.setPen(QPen(bold ? QColor(200, 0, 0) : QColor(40, 40, 40), bold ? 3 : 1));
         for (const QLineF &l : lines)
             p.drawLine(f.toScreen(l.p1()), f.toScreen(l.p2()));
@@ -206,16 +201,21 @@ void ContourPlot::paintPicture(QPainter &p, const QRectF &area) const {
         p.drawText(box, Qt::AlignCenter, text);
     }
 
-    // The plan's points, the path, the centre and the proposed point.
+    p.setClipping(false);
+}
+
+// The plan's points, the path, the centre and the proposed point.
+void drawMarks(QPainter &p, const Frame &f, const ContourData &data) {
+    p.setClipRect(f.plot);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
-    for (const QPointF &r : data_.runs)
+    for (const QPointF &r : data.runs)
         p.drawEllipse(f.toScreen(r), 3, 3);
-    if (data_.path.size() > 1) {
+    if (data.path.size() > 1) {
         p.setPen(QPen(QColor(0, 110, 0), 2));
         p.setBrush(Qt::NoBrush);
         QPolygonF line;
-        for (const QPointF &q : data_.path)
+        for (const QPointF &q : data.path)
             line << f.toScreen(q);
         p.drawPolyline(line);
     }
@@ -223,16 +223,19 @@ void ContourPlot::paintPicture(QPainter &p, const QRectF &area) const {
     p.setPen(QPen(Qt::black, 2));
     p.drawLine(centre - QPointF(6, 0), centre + QPointF(6, 0));
     p.drawLine(centre - QPointF(0, 6), centre + QPointF(0, 6));
-    if (data_.proposed) {
+    if (data.proposed) {
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(QColor(230, 0, 0));
-        const QPointF q = f.toScreen(data_.proposedAt);
+        const QPointF q = f.toScreen(data.proposedAt);
         p.drawPolygon(
             QPolygonF{q + QPointF(0, -7), q + QPointF(7, 0), q + QPointF(0, 7), q + QPointF(-7, 0)});
     }
-    p.setClipping(false);
 
-    // Frame and axes.
+    p.setClipping(false);
+}
+
+void drawAxes(QPainter &p, const Frame &f, const ContourData &data, const QRectF &area, const QFont &small) {
+    const QFontMetricsF metrics(p.font());
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::black, 1));
     p.drawRect(f.plot);
@@ -247,11 +250,35 @@ void ContourPlot::paintPicture(QPainter &p, const QRectF &area) const {
     }
     p.drawText(
         QRectF(f.plot.left(), f.plot.bottom() + metrics.height() * 1.2, f.plot.width(), metrics.height()),
-        Qt::AlignCenter, axisName(data_.xFactor) + QStringLiteral(",  ") + data_.quantity);
+        Qt::AlignCenter, axisName(data.xFactor) + QStringLiteral(",  ") + data.quantity);
     p.translate(area.left() + metrics.height() * 0.2, f.plot.center().y());
     p.rotate(-90);
     p.drawText(QRectF(-f.plot.height() / 2, 0, f.plot.height(), metrics.height()), Qt::AlignCenter,
-               axisName(data_.yFactor));
+               axisName(data.yFactor));
+}
+
+QFont smallFont(const QFont &font) {
+    QFont small = font;
+    if (font.pixelSize() > 0)
+        small.setPixelSize(std::max(6, int(font.pixelSize() * 0.85)));
+    else
+        small.setPointSizeF(std::max(1.0, font.pointSizeF() * 0.85));
+    return small;
+}
+
+} // namespace
+
+void ContourPlot::paintPicture(QPainter &p, const QRectF &area) const {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const Frame f = frameFor(area, QFontMetricsF(p.font()), data_.range);
+    const std::vector<double> g = gridValues(data_, f.range);
+    const Levels levels = levelsOf(g);
+    const QFont small = smallFont(p.font());
+    drawBands(p, f, data_, levels);
+    drawIsolines(p, f, data_, g, levels, small);
+    drawMarks(p, f, data_);
+    drawAxes(p, f, data_, area, small);
     p.restore();
 }
 
