@@ -42,7 +42,9 @@ QString centreText(const rsm::PlanRunData &run, const rsm::Suggestion &s, bool i
     if (planck) text += QStringLiteral(", D = ") + rsmNumber(run.bDeviation[0]) + QStringLiteral(" %");
     text += u'.';
     if (informative && s.source != rsm::SuggestionSource::none)
-        text += QStringLiteral(" В предложенной точке по модели: критерий ") + rsmNumber(s.predicted) + u'.';
+        // A zero found by the model is 0, not its rounding.
+        text += QStringLiteral(" В предложенной точке по модели: критерий ") +
+                rsmNumber(std::abs(s.predicted) < 1e-12 * s.reference ? 0.0 : s.predicted) + u'.';
     return text;
 }
 

@@ -131,8 +131,8 @@ void ResponseWindow::transferZeroLevels() {
     else
         kept =
             QStringLiteral("Интервалы не изменены: шаг %1, а сужаются они до двух шагов, не шире прежних и "
-                           "не уже 0,01 %.")
-                .arg(rsmNumber(step));
+                           "не уже %2 %.")
+                .arg(rsmNumber(step), rsmNumber(0.01));
     changesLabel->setText(
         QStringLiteral("Записано: ") + levels.join(QStringLiteral("; ")) + QStringLiteral(". ") +
         (widths.isEmpty() ? kept
