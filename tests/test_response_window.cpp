@@ -476,13 +476,13 @@ void ResponseWindowTest::surfaceReadout() {
         QVERIFY2(text.endsWith(QStringLiteral("= ") + contourNumber(rsm::predict(b, x))), qPrintable(text));
         QVERIFY(text.startsWith(QStringLiteral("x2 = ") + contourNumber(x[1])));
     }
-    // The picture draws without a window, as a file would get it.
-    QImage image(300, 300, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    w->contour->paintPicture(painter, QRectF(0, 0, 300, 300));
-    painter.end();
-    QVERIFY(image.pixel(150, 150) != QColor(Qt::white).rgb());
+    // The picture as its files get it.
+    QImage image;
+    QVERIFY(image.loadFromData(contourPicture(*w->contour, PictureFormat::png), "PNG"));
+    QCOMPARE(image.size(), w->contour->size() * 2);
+    QVERIFY(image.pixel(image.width() / 2, image.height() / 3) != QColor(Qt::white).rgb()); // a band
+    QVERIFY(contourPicture(*w->contour, PictureFormat::svg).contains("<svg"));
+    QVERIFY(contourPicture(*w->contour, PictureFormat::pdf).startsWith("%PDF"));
 }
 
 void ResponseWindowTest::dockBesideTheLayout_data() {

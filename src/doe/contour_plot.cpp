@@ -234,10 +234,12 @@ void drawMarks(QPainter &p, const Frame &f, const ContourData &data) {
     p.setClipping(false);
 }
 
-void drawAxes(QPainter &p, const Frame &f, const ContourData &data, const QRectF &area, const QFont &small) {
+// In the painter's own ink: the palette's text on the screen, black in a file.
+void drawAxes(QPainter &p, const Frame &f, const ContourData &data, const QRectF &area, const QFont &small,
+              const QColor &ink) {
     const QFontMetricsF metrics(p.font());
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(ink, 1));
     p.drawRect(f.plot);
     p.setFont(small);
     for (double t : {-f.range, 0.0, f.range}) {
@@ -269,6 +271,7 @@ QFont smallFont(const QFont &font) {
 } // namespace
 
 void ContourPlot::paintPicture(QPainter &p, const QRectF &area) const {
+    const QColor ink = p.pen().color();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const Frame f = frameFor(area, QFontMetricsF(p.font()), data_.range);
@@ -278,7 +281,7 @@ void ContourPlot::paintPicture(QPainter &p, const QRectF &area) const {
     drawBands(p, f, data_, levels);
     drawIsolines(p, f, data_, g, levels, small);
     drawMarks(p, f, data_);
-    drawAxes(p, f, data_, area, small);
+    drawAxes(p, f, data_, area, small, ink);
     p.restore();
 }
 
@@ -305,9 +308,7 @@ void ContourPlot::contextMenuEvent(QContextMenuEvent *event) {
     menu.exec(event->globalPos());
 }
 
-namespace {
-
-QByteArray pictureBytes(const ContourPlot &plot, PictureFormat format) {
+QByteArray contourPicture(const ContourPlot &plot, PictureFormat format) {
     const QSize size = plot.size() * 2;
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -342,13 +343,12 @@ QByteArray pictureBytes(const ContourPlot &plot, PictureFormat format) {
     return bytes;
 }
 
-} // namespace
-
 void ContourPlot::saveAs() {
     QFileDialog dialog(this);
     configureSavePictureDialog(dialog, defaultPictureName(objectName(), QDateTime::currentDateTime()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().front();
-    runTrapped(this, kPictureNotSaved,
-               [&] { writeWholeFile(path, pictureBytes(*this, pictureFormatOf(path, PictureFormat::png))); });
+    runTrapped(this, kPictureNotSaved, [&] {
+        writeWholeFile(path, contourPicture(*this, pictureFormatOf(path, PictureFormat::png)));
+    });
 }

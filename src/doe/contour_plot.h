@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/response_surface.h"
+#include "plot/picture_export.h"
 
 #include <QPointF>
 #include <QWidget>
@@ -52,5 +53,7 @@ class ContourPlot : public QWidget {
     ContourData data_;
 };
 
-// "x2 = 0,25; x3 = −0,5: Y = 1,234": the readout's numbers, six significant digits.
+// A number of the readout and the isolines: six significant digits in the locale's form.
 QString contourNumber(double x);
+// The picture as a PNG (twice the widget's size), SVG or PDF file's bytes.
+QByteArray contourPicture(const ContourPlot &plot, PictureFormat format);
