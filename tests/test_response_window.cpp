@@ -442,6 +442,7 @@ void ResponseWindowTest::measuredFromAPlanFile() {
         QVERIFY(std::abs(cell(w->qualityTable, 13, 0) - 241.88) < 0.01); // the tabulated 5 % point
     }
     if (centre == 0) QVERIFY(w->natureLabel->text().contains(QStringLiteral("не несут сведений")));
+    QVERIFY(!w->contour->grab().isNull()); // a flat surface draws too: one band, no isolines
     // Pressed anyway: nothing is written.
     const QString before = f->Text41->text();
     if (!transfer) {

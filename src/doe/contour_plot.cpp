@@ -88,11 +88,14 @@ std::vector<double> gridValues(const ContourData &d, double range) {
 
 Levels levelsOf(const std::vector<double> &values) {
     Levels l;
-    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-    l.low = *lo, l.high = *hi;
+    l.low = INFINITY, l.high = -INFINITY;
+    for (double v : values)
+        if (std::isfinite(v)) l.low = std::min(l.low, v), l.high = std::max(l.high, v);
+    // No spread (or nothing finite, or a spread beyond a double): one band, no isolines.
+    if (!(l.high > l.low) || !std::isfinite(l.high - l.low)) return l;
     l.step = niceStep(l.high - l.low);
     l.first = std::ceil(l.low / l.step) * l.step;
-    l.count = l.high > l.low ? std::min(40, int(std::floor((l.high - l.first) / l.step)) + 1) : 0;
+    l.count = int(std::clamp(std::floor((l.high - l.first) / l.step) + 1, 0.0, 40.0));
     return l;
 }
 
@@ -174,7 +177,7 @@ void drawBands(QPainter &p, const Frame &f, const ContourData &data, const Level
             const double y = rsm::predict(data.b, pointOf(data, u, v));
             const double band = std::floor((y - levels.first) / levels.step) + 1;
             const double span = std::max(1, levels.count);
-            bands.setPixel(i, j, bandColour(levels.count ? band / span : 0.5).rgb());
+            bands.setPixel(i, j, bandColour(levels.count && std::isfinite(band) ? band / span : 0.5).rgb());
         }
     p.drawImage(f.plot, bands);
 }
