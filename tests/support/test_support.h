@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/form1.h"
+#include "locale_scope.h"
 #include "plot_recorder.h"
 
 #include <QColor>
@@ -54,22 +55,6 @@ QStringList clickAndCatch(Form1 &f, const char *button);
 QAction *menuAction(PlotSurface &s, const QString &text);
 // The image in RGB32, so that images of different formats compare by their pixels.
 QImage rgb32(const QImage &image);
-
-// Runs the body with QLocale's default set to the given locale, then restores it.
-class LocaleScope {
-  public:
-    explicit LocaleScope(const QLocale &locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-
-  private:
-    QLocale saved_;
-};
-inline QLocale commaLocale() {
-    return QLocale(QLocale::Russian, QLocale::Russia);
-}
-inline QLocale pointLocale() {
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
 
 // True when a and b agree to the relative tolerance.
 bool near(double a, double b, double relative);
