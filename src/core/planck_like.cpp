@@ -13,8 +13,8 @@ bool planckLikeBlock(const PlanckLike &c, double vMax, double intervals, int sta
     double logV[kBlockSize], powerArg[kBlockSize], baseArg[kBlockSize];
     double power[kBlockSize], base[kBlockSize];
     for (int j = 0; j < n; ++j) {
-        v[j] = double(start + j) * vMax / intervals; // as the checked i × vMax / iMax
-        baseArg[j] = c.k3 * v[j] / c.k4 * kLnPlanckBase;
+        v[j] = gridPoint(double(start + j), vMax, intervals);
+        baseArg[j] = planckLikeExponent(c.k3, v[j], c.k4) * kLnPlanckBase;
     }
     logArray(v, logV, n);
     for (int j = 0; j < n; ++j)
@@ -23,8 +23,7 @@ bool planckLikeBlock(const PlanckLike &c, double vMax, double intervals, int sta
     expArray(baseArg, base, n);
     bool sound = true;
     for (int j = 0; j < n; ++j) {
-        const double denominator = c.minusOne ? base[j] - 1 : base[j];
-        Y[j] = power[j] * c.k1 / denominator;
+        Y[j] = planckQuotient(planckLikeNumerator(c.k1, power[j]), base[j], c.minusOne ? 1.0 : 0.0);
         sound &= v[j] > 0 && std::abs(powerArg[j]) <= kSafeExponent &&
                  std::abs(baseArg[j]) <= kSafeExponent &&
                  (!c.minusOne || std::abs(baseArg[j]) >= kSmallestMinusOneExponent) && std::isfinite(Y[j]);
@@ -112,7 +111,7 @@ PlanckLikeCriteria::PlanckLikeCriteria(const std::vector<PlanckLike> &curves, Re
     for (int start = 1; start <= iMax_; start += kBlockSize) {
         const int n = std::min(kBlockSize, iMax_ - start + 1);
         for (int j = 0; j < n; ++j)
-            v[j] = double(start + j) * vMax_ / intervals.value(); // as planckLikeBlock
+            v[j] = gridPoint(double(start + j), vMax_, intervals.value());
         const bool positive = allPositive(v, n);
         dv[0] = v[0] - previous;
         for (int j = 1; j < n; ++j)
@@ -126,7 +125,7 @@ PlanckLikeCriteria::PlanckLikeCriteria(const std::vector<PlanckLike> &curves, Re
         }
         for (int b = 0; b < bases; ++b) {
             const double k3 = k34s[b].first, k4 = k34s[b].second;
-            ratioArray(v, k3, k4, kLnPlanckBase, arg, n); // k3·v/k4·ln 2.718, as planckLikeBlock
+            planckLikeExponents(v, k3, k4, arg, n);
             baseSound[b] = allWithin(arg, kSafeExponent, n);
             minusOneSound[b] = allFrom(arg, kSmallestMinusOneExponent, n);
             expArray(arg, &base[size_t(b) * kBlockSize], n);
@@ -140,9 +139,8 @@ PlanckLikeCriteria::PlanckLikeCriteria(const std::vector<PlanckLike> &curves, Re
             bool fast = powerSound[powerOf[r]] && baseSound[b] && (!c.minusOne || minusOneSound[b]);
             if (fast) {
                 double *y = &Y[lanes.size() * kBlockSize];
-                // as planckLikeBlock: power·k1 / (base − 1) or / (base − 0), which is base
-                quotientArray(&power[size_t(powerOf[r]) * kBlockSize], c.k1, &base[size_t(b) * kBlockSize],
-                              c.minusOne ? 1.0 : 0.0, y, n);
+                planckLikeValues(&power[size_t(powerOf[r]) * kBlockSize], c.k1, &base[size_t(b) * kBlockSize],
+                                 c.minusOne ? 1.0 : 0.0, y, n);
                 fast = allFinite(y, n);
             }
             if (fast) {
@@ -154,8 +152,8 @@ PlanckLikeCriteria::PlanckLikeCriteria(const std::vector<PlanckLike> &curves, Re
             try {
                 Real e = esum[r], before = previous;
                 for (int j = 0; j < n; ++j) {
-                    const Real vi = Real(start + j) * vMax / intervals;
-                    e = (vi - before) * planckLikeDensity(c, vi) + e;
+                    const Real vi = gridPoint(Real(start + j), vMax, intervals);
+                    e = rectangleStep(e, vi - before, planckLikeDensity(c, vi));
                     before = vi;
                 }
                 esum[r] = e.value();
@@ -178,7 +176,7 @@ PlanckLikeCriteria::PlanckLikeCriteria(const std::vector<PlanckLike> &curves, Re
             }
             for (int j = 0; j < n; ++j)
                 for (int k = 0; k < kLanes; ++k)
-                    s[k] = dv[j] * row[k][j] + s[k];
+                    s[k] = rectangleStep(s[k], dv[j], row[k][j]);
             for (int k = 0; k < kLanes && g + k < used; ++k) {
                 const int r = lanes[g + k];
                 esum[r] = s[k];
@@ -208,7 +206,7 @@ Real PlanckLikeCriteria::criterion(const PlanckLike &c, Real sigmaSB, Real vMax,
     if (!gridWritten_) {
         const Real intervals = Real(iMax);
         for (int i = 1; i <= iMax_; ++i)
-            vGrid[i] = Real(i) * vMax / intervals;
+            vGrid[i] = gridPoint(Real(i), vMax, intervals);
         gridWritten_ = true;
     }
     Esum = s->esum;

@@ -16,11 +16,11 @@ inline const double kLnDistributionBase = std::log(kDistributionBase.value());
 
 // i × top ÷ N: the frequency (top = vMax) or the speed (top = speedMax) of point i.
 inline Real pointValueAt(int32_t i, Real top, Int16 N) {
-    return Real(i) * top / Real(N);
+    return gridPoint(Real(i), top, Real(N));
 }
 inline void pointValues(int first, int n, double top, double N, double *out) {
     for (int j = 0; j < n; ++j)
-        out[j] = double(first + j) * top / N;
+        out[j] = gridPoint(double(first + j), top, N);
 }
 
 // Boltzmann: 2.7^(((-h)·ν) / kB / T).
@@ -42,22 +42,28 @@ inline bool boltzmannWeights(const double *nu, int n, double h, double kB, doubl
 inline Real maxwellNorm(Real a, Real pi) {
     return pow(a / pi, Real(3) / Real(2)) * Real(4) * pi;
 }
+template <typename R> R maxwellExponent(R v2, R a) {
+    return v2 * (-a);
+}
+// decay = 2.7^maxwellExponent.
+template <typename R> R maxwellValue(R decay, R v2, R norm) {
+    return decay * (v2 * norm);
+}
 inline Real maxwellDensity(Real v, Real a, Real pi) {
     const Real v2 = v * v;
-    const Real decay = pow(kDistributionBase, v2 * (-a));
-    const Real growth = v2 * maxwellNorm(a, pi);
-    return decay * growth;
+    const Real decay = pow(kDistributionBase, maxwellExponent(v2, a));
+    return maxwellValue(decay, v2, maxwellNorm(a, pi));
 }
 // `norm` from maxwellNorm.
 inline bool maxwellDensities(const double *v, int n, double a, double norm, double *out) {
     double v2[kBlockSize], E[kBlockSize];
     for (int j = 0; j < n; ++j) {
         v2[j] = v[j] * v[j];
-        E[j] = v2[j] * (-a);
+        E[j] = maxwellExponent(v2[j], a);
     }
     if (!powersOf(kLnDistributionBase, E, out, n)) return false;
     for (int j = 0; j < n; ++j)
-        out[j] = out[j] * (v2[j] * norm);
+        out[j] = maxwellValue(out[j], v2[j], norm);
     return true;
 }
 
@@ -75,13 +81,17 @@ template <typename R> R normalExponent(R nu, R mu, R s2) {
     const R d = nu - mu;
     return -(d * d) / R(2) / s2;
 }
+// decay = 2.7^normalExponent.
+template <typename R> R normalValue(R decay, R norm) {
+    return decay * norm;
+}
 inline Real normalDensity(Real nu, Real mu, float sigma, Real pi) {
     const Real s = Real(sigma);
     const Real exponent = normalExponent(nu, mu, s * s);
     const Real decay = pow(kDistributionBase, exponent);
     const Real rootTwoPi = sqrt(Real(2) * pi);
     const Real norm = Real(1) / s / rootTwoPi;
-    return decay * norm;
+    return normalValue(decay, norm);
 }
 inline bool normalDensities(const double *nu, int n, double mu, NormalConstants k, double *out) {
     double E[kBlockSize];
@@ -89,7 +99,7 @@ inline bool normalDensities(const double *nu, int n, double mu, NormalConstants 
         E[j] = normalExponent(nu[j], mu, k.s2);
     if (!powersOf(kLnDistributionBase, E, out, n)) return false;
     for (int j = 0; j < n; ++j)
-        out[j] = out[j] * k.norm;
+        out[j] = normalValue(out[j], k.norm);
     return true;
 }
 

@@ -50,7 +50,7 @@ std::vector<PlanckLike> criterionCurves(MainWindow &f) {
     std::vector<PlanckLike> curves;
     // In plain doubles: a run whose factors fail gives a curve that no run asks for.
     auto level = [&](int i, int u) {
-        return d.designMatrix[i][u].value() * d.kInterval[i].value() + d.kZero[i].value();
+        return factorLevel(d.designMatrix[i][u].value(), d.kInterval[i].value(), d.kZero[i].value());
     };
     if (!f.Option1->isChecked() && !f.Option2->isChecked() && !f.Option3->isChecked())
         for (int u = 1; u <= d.plan.runCount.value(); ++u)
@@ -116,7 +116,7 @@ void runPlan(MainWindow &f) {
         const int n = d.plan.runCount.value();
         for (int u = 1; u <= n; ++u) {
             for (int i = 1; i <= 4; ++i)
-                d.kValue[i] = d.designMatrix[i][u] * d.kInterval[i] + d.kZero[i];
+                d.kValue[i] = factorLevel(d.designMatrix[i][u], d.kInterval[i], d.kZero[i]);
 
             if (f.Option1->isChecked()) {
                 d.response[u] = u;
