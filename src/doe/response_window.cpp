@@ -3,8 +3,8 @@
 #include "core/number_text.h"
 #include "doe/criterion_plot.h"
 #include "plot/plot_surface.h"
+#include "plot/scaled_font.h"
 #include "ui/main_window.h"
-#include "ui/scaled_font.h"
 #include "ui/trap.h"
 #include "ui/zoom.h"
 

@@ -1,8 +1,8 @@
 #include "plot/picture_menu.h"
 
+#include "plot/message_box.h"
 #include "plot/picture_export.h"
 #include "plot/plot_surface.h"
-#include "ui/trap.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -30,7 +30,7 @@
 #include <QStringList>
 
 #include "plot/legend.h"
-#include "ui/scaled_font.h"
+#include "plot/scaled_font.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ui/zoom.h"
 
-#include "ui/scaled_font.h"
+#include "plot/scaled_font.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "ui/trap.h"
+#include "plot/message_box.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
