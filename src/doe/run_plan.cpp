@@ -82,7 +82,7 @@ void runPlan(MainWindow &f) {
         d.plan = PlanSetup{};
         fillPlanColumns(d);
         d.plan = planSetup(planTypeChosen(f));
-        buildDesignMatrix(d, [&](int i, int u) { drawCodedPlan(*f.Picture1, d, i, u); });
+        drawCodedPlan(*f.Picture1, d.plan, buildDesignMatrix(d));
 
         const std::pair<QLineEdit *, QLineEdit *> boxes[4] = {
             {f.Text41, f.Text45}, {f.Text42, f.Text46}, {f.Text43, f.Text47}, {f.Text44, f.Text48}};
