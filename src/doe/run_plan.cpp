@@ -153,7 +153,7 @@ void runPlan(MainWindow &f) {
         f.Text8->setText(formatReal(f.Esum));
 
         setErrorScale(f);
-        plotCriterion(f);
+        plotCriterionOrReport(f);
         complete = true;
     });
     if (complete) emit f.planRun();
