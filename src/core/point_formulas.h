@@ -37,6 +37,19 @@ inline bool boltzmannWeights(const double *nu, int n, double h, double kB, doubl
     return powersOf(kLnDistributionBase, E, out, n);
 }
 
+// A Boltzmann weight's share of the curve, S = 1 / Σ weights.
+template <typename R> R boltzmannShare(R weight, R S) {
+    return weight * S;
+}
+// The products with h·v·Boltzmann: B·h·ν, or B·second·h·ν with the second distribution's value,
+// B = boltzmannShare.
+template <typename R> R hvProduct(R B, R h, R nu) {
+    return B * h * nu;
+}
+template <typename R> R hvProduct(R B, R second, R h, R nu) {
+    return B * second * h * nu;
+}
+
 // Maxwell: 2.7^(v²·(-a)) · (v² · ((a/π)^(3/2) · 4 · π)), a = m0 / 2 / kB / T. The factor that does
 // not depend on the speed, checked:
 inline Real maxwellNorm(Real a, Real pi) {

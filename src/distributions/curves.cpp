@@ -44,12 +44,12 @@ void boltzmannCommand(MainWindow &f) {
             [&](int first, int count, double *out) {
                 if (!weights(first, count, out)) return false;
                 for (int j = 0; j < count; ++j)
-                    out[j] = out[j] * s;
+                    out[j] = boltzmannShare(out[j], s);
                 return true;
             },
             [&](int i) { return double(i) / ppu; },
             [&](int32_t i) {
-                const Real q = weightAt(i) * S;
+                const Real q = boltzmannShare(weightAt(i), S);
                 plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kBoltzmannColour);
             });
         f.readouts.main = readoutScale(ReadoutKind::boltzmann, f.Mv, mpScale);
