@@ -4,17 +4,19 @@
 #pragma once
 
 #include "core/fast_blocks.h"
+#include "distributions/curve_scheme.h"
 #include "plot/plot_surface.h"
 #include "ui/main_window.h"
 
 #include <cmath>
 
 // Draws (x(i), value ÷ scale) on Picture1 for i = 1..N in order of rising i. `values(start, n,
-// out)` fills a block (false when doubtful), `xAt(i)` is the abscissa in plain doubles, and
-// `checkedPoint(i)` draws one point the checked way (and throws where the checked arithmetic fails).
-template <typename Values, typename X, typename CheckedPoint>
+// out)` fills a block (false when doubtful), `xAt(i)` is the abscissa of point i, given i as a
+// double for the block or as a Real for the checked point, and `checkedValue(i)` is point i's value
+// the checked way (it throws where the checked arithmetic fails).
+template <typename Values, typename X, typename CheckedValue>
 void drawPass(MainWindow &f, int N, Real scale, QRgb colour, Values values, X xAt,
-              CheckedPoint checkedPoint) {
+              CheckedValue checkedValue) {
     const double divisor = scale.value();
     double block[kBlockSize];
     float px[kBlockSize], py[kBlockSize];
@@ -24,7 +26,7 @@ void drawPass(MainWindow &f, int N, Real scale, QRgb colour, Values values, X xA
             if (!values(start, n, block)) return false;
             double xs[kBlockSize];
             for (int j = 0; j < n; ++j)
-                xs[j] = xAt(start + j);
+                xs[j] = xAt(double(start + j));
             int bad = 0;
             for (int j = 0; j < n; ++j) {
                 const float x = float(xs[j]), y = float(block[j] / divisor);
@@ -37,5 +39,9 @@ void drawPass(MainWindow &f, int N, Real scale, QRgb colour, Values values, X xA
             }
             return !bad;
         },
-        [&](int, int n) { f.Picture1->plotPoints(px, py, n, colour); }, checkedPoint);
+        [&](int, int n) { f.Picture1->plotPoints(px, py, n, colour); },
+        [&](int32_t i) {
+            const Real value = checkedValue(i);
+            plotCurvePoint(f, xAt(Real(i)), value / scale, colour);
+        });
 }

@@ -25,6 +25,13 @@ template <typename Automatic> Real curveScale(MainWindow &f, Automatic automatic
     return scale;
 }
 
+// The abscissa of point i at `pointsPerUnit` points a plot unit: i ÷ pointsPerUnit, R Real for the
+// checked point, double for a block.
+struct ByPointsPerUnit {
+    Real pointsPerUnit;
+    template <typename R> R operator()(R i) const { return i / R(pointsPerUnit); }
+};
+
 // One point of a curve on Picture1, at absolute user coordinates narrowed to 32-bit reals.
 inline void plotCurvePoint(MainWindow &f, Real x, Real y, QRgb colour) {
     const float px = toSingle(x);

@@ -73,10 +73,7 @@ Real drawProduct(MainWindow &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colou
 
     const Real mpScale = curveScale(f, [&] { return Pmax / Hp; });
 
-    const double ppu = pointsPerUnit.value();
-    drawPass(
-        f, n, mpScale, colour, std::ref(products), [&](int i) { return double(i) / ppu; },
-        [&](int32_t i) { plotCurvePoint(f, Real(i) / pointsPerUnit, productAt(i) / mpScale, colour); });
+    drawPass(f, n, mpScale, colour, std::ref(products), ByPointsPerUnit{pointsPerUnit}, productAt);
     return mpScale;
 }
 
