@@ -85,10 +85,15 @@ inline bool maxwellDensities(const double *v, int n, double a, double norm, doub
 struct NormalConstants {
     double s2, norm; // σ², 1 / σ / √(2π)
 };
+// 1 / σ / √(2π), √(2π) first.
+inline Real normalNorm(Real s, Real pi) {
+    const Real rootTwoPi = sqrt(Real(2) * pi);
+    return Real(1) / s / rootTwoPi;
+}
 inline NormalConstants normalConstants(float sigma, Real pi) {
     const Real s = Real(sigma);
-    const Real rootTwoPi = sqrt(Real(2) * pi);
-    return {(s * s).value(), (Real(1) / s / rootTwoPi).value()};
+    const Real s2 = s * s;
+    return {s2.value(), normalNorm(s, pi).value()};
 }
 template <typename R> R normalExponent(R nu, R mu, R s2) {
     const R d = nu - mu;
@@ -102,9 +107,7 @@ inline Real normalDensity(Real nu, Real mu, float sigma, Real pi) {
     const Real s = Real(sigma);
     const Real exponent = normalExponent(nu, mu, s * s);
     const Real decay = pow(kDistributionBase, exponent);
-    const Real rootTwoPi = sqrt(Real(2) * pi);
-    const Real norm = Real(1) / s / rootTwoPi;
-    return normalValue(decay, norm);
+    return normalValue(decay, normalNorm(s, pi));
 }
 inline bool normalDensities(const double *nu, int n, double mu, NormalConstants k, double *out) {
     double E[kBlockSize];
