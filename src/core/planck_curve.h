@@ -6,15 +6,14 @@
 #include "core/numeric.h"
 #include "core/phys_const.h"
 #include "core/planck.h"
+#include "core/point_sink.h"
 
 #include <cstdint>
 
 // Receives the curve's points in their order: drawn ones (alone or a block at a time) and, when
 // the curve is recorded, the points written. A throw from it stops the loop there.
-class PlanckSink {
+class PlanckSink : public PointSink {
   public:
-    virtual void point(float x, float y) = 0;
-    virtual void points(const float *x, const float *y, int n) = 0;
     virtual void record(int32_t i, Real at, Real density) = 0;
 
   protected:

@@ -1,7 +1,6 @@
 #include "distributions/curves.h"
 
 #include "core/point_formulas.h"
-#include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
 #include "plot/legend.h"
 #include "ui/trap.h"
@@ -12,7 +11,7 @@
 // scale, the second to draw. The fast blocks of the first pass are kept for the second (KeptBlocks:
 // at most 32767 doubles), the doubtful ones taken the checked way again.
 // None of them clears the plot or draws the grid: curves are laid over what is shown.
-// The passes run in blocks (core/fast_blocks.h, curve_blocks.h); the checked formula of each
+// The passes run in blocks (core/fast_blocks.h, core/curve_pass.h); the checked formula of each
 // point is the reference and the fallback of a doubtful block.
 
 void boltzmannCommand(MainWindow &f) {

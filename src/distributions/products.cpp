@@ -2,7 +2,6 @@
 
 #include "core/planck.h"
 #include "core/point_formulas.h"
-#include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
 #include "plot/legend.h"
 #include "ui/box_readers.h"

@@ -1,22 +1,22 @@
 // The drawing pass of the distribution curves and the products, on the fast-block mechanism of
-// core/fast_blocks.h: a block of point values in plain doubles, checked with its coordinates, then
-// drawn at once; a doubtful block drawn point by point the checked way.
+// fast_blocks.h: a block of point values in plain doubles, checked with its coordinates, then
+// handed on at once; a doubtful block handed on point by point the checked way.
 #pragma once
 
 #include "core/fast_blocks.h"
-#include "distributions/curve_scheme.h"
-#include "plot/plot_surface.h"
-#include "ui/main_window.h"
+#include "core/numeric.h"
+#include "core/point_sink.h"
 
 #include <cmath>
+#include <cstdint>
 
-// Draws (x(i), value ÷ scale) on Picture1 for i = 1..N in order of rising i. `values(start, n,
-// out)` fills a block (false when doubtful), `xAt(i)` is the abscissa of point i, given i as a
+// The points (x(i), value ÷ scale) for i = 1..N in order of rising i, into the sink. `values(start,
+// n, out)` fills a block (false when doubtful), `xAt(i)` is the abscissa of point i, given i as a
 // double for the block or as a Real for the checked point, and `checkedValue(i)` is point i's value
-// the checked way (it throws where the checked arithmetic fails).
+// the checked way (it throws where the checked arithmetic fails, as does a coordinate beyond the
+// 32-bit range).
 template <typename Values, typename X, typename CheckedValue>
-void drawPass(MainWindow &f, int N, Real scale, QRgb colour, Values values, X xAt,
-              CheckedValue checkedValue) {
+void curvePass(int N, Real scale, Values values, X xAt, CheckedValue checkedValue, PointSink &sink) {
     const double divisor = scale.value();
     double block[kBlockSize];
     float px[kBlockSize], py[kBlockSize];
@@ -39,9 +39,11 @@ void drawPass(MainWindow &f, int N, Real scale, QRgb colour, Values values, X xA
             }
             return !bad;
         },
-        [&](int, int n) { f.Picture1->plotPoints(px, py, n, colour); },
+        [&](int, int n) { sink.points(px, py, n); },
         [&](int32_t i) {
             const Real value = checkedValue(i);
-            plotCurvePoint(f, xAt(Real(i)), value / scale, colour);
+            const Real y = value / scale;
+            const float px = toSingle(xAt(Real(i)));
+            sink.point(px, toSingle(y));
         });
 }
