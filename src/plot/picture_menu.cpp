@@ -1,9 +1,9 @@
 #include "plot/picture_menu.h"
 
+#include "plot/message_box.h"
 #include "plot/picture_export.h"
 #include "plot/plot_surface.h"
 #include "plot/save_dialog.h"
-#include "ui/trap.h"
 
 #include <QAction>
 #include <QClipboard>
