@@ -34,8 +34,9 @@ void curvePass(int N, Real scale, Values values, X xAt, CheckedValue checkedValu
                 py[j] = y;
                 // A non-finite value or a division by zero gives a non-finite y; a coordinate
                 // beyond the float range becomes infinite in the narrowing.
-                bad |= !(std::fabs(block[j]) <= kValueLimit) | !(std::fabs(x) <= kCoordinateLimit) |
-                       !(std::fabs(y) <= kCoordinateLimit);
+                // One test of all three without branches, so that the loop stays vectorised.
+                bad |= int(!(std::fabs(block[j]) <= kValueLimit)) | int(!(std::fabs(x) <= kCoordinateLimit)) |
+                       int(!(std::fabs(y) <= kCoordinateLimit));
             }
             return !bad;
         },

@@ -10,7 +10,6 @@ namespace rsm {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // A ridge: the flattest direction curves less than a twentieth of the steepest.
 constexpr double kRidgeRatio = 1.0 / 20.0;
 // Eigenvalues this small against the largest count as zero when B is inverted.

@@ -128,7 +128,8 @@ void pureError(const PlanRunData &run, FitQuality &q) {
     for (size_t u = 0; u < run.response.size(); ++u)
         groups[run.coded[u]].push_back(run.response[u]);
     q.centreRuns = int(groups.count(Vec4{}) ? groups[Vec4{}].size() : 0);
-    for (const auto &[point, ys] : groups) {
+    for (const auto &group : groups) {
+        const std::vector<double> &ys = group.second;
         if (ys.size() < 2) continue;
         q.pureErrorDf += int(ys.size()) - 1;
         if (std::all_of(ys.begin(), ys.end(), [&](double y) { return y == ys.front(); })) continue;

@@ -132,7 +132,10 @@ void hvBoltzmannCommand(MainWindow &f) {
 
 void normalProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        const auto [Hp, N, vMax, pointsPerUnit] = readPeakFirst(f);
+        // Plain names, not a structured binding: clang before 16 cannot capture one in a lambda.
+        const PeakFirst peak = readPeakFirst(f);
+        const Real Hp = peak.Hp, vMax = peak.vMax, pointsPerUnit = peak.pointsPerUnit;
+        const Int16 N = peak.N;
         const Real msr = readMsr(f);
         const Real meanFreq = msr * vMax;
         const Real divisor = readDivisor(f);
@@ -167,7 +170,10 @@ void normalProductCommand(MainWindow &f) {
 // Both factors of a point share its index: Boltzmann at ν_i, Maxwell at the speed v_i.
 void maxwellProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        const auto [Hp, N, vMax, pointsPerUnit] = readPeakFirst(f);
+        // Plain names, not a structured binding: clang before 16 cannot capture one in a lambda.
+        const PeakFirst peak = readPeakFirst(f);
+        const Real Hp = peak.Hp, vMax = peak.vMax, pointsPerUnit = peak.pointsPerUnit;
+        const Int16 N = peak.N;
         const Real speedMax = readSpeedMax(f);
         f.m0 = readM0(f);
         const Real a = f.m0 / Real(2) / f.phys.kB / f.T;

@@ -210,7 +210,7 @@ class PlotSurface : public QFrame {
             const float d = nx - x;
             const bool joined = on & (d >= 0) & (d <= limit);
             // A step of 0 (a vertical run) sets no bound; a first step bounds the next ones.
-            limit = joined & (d > 0) ? std::min(maxStep, 1.5f * d) : maxStep;
+            limit = (joined & (d > 0)) ? std::min(maxStep, 1.5f * d) : maxStep;
             on = true;
             x = nx;
             return joined;
