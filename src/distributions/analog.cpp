@@ -2,6 +2,7 @@
 
 #include "core/number_text.h"
 #include "core/planck_like.h"
+#include "plot/curve_quantities.h"
 #include "plot/grids.h"
 #include "plot/legend.h"
 #include "plot/plot_surface.h"
@@ -39,8 +40,12 @@ void analogCommand(MainWindow &f) {
             if (y <= Real(kMaxDrawnHeight)) f.Picture1->plotPoint(toSingle(v / f.Mv), toSingle(y), colour);
         });
         f.Text8->setText(formatReal(f.Esum));
-        f.readouts.main = readoutScale(ReadoutKind::analog, f.Mv, f.Mr);
-        f.Picture1->addLegendEntry(
-            legendText(QStringLiteral("построить график по k1,k2,k3,k4"), QStringLiteral("k4"), k4), colour);
+        addCurve(f, readoutScale(ReadoutKind::analog, f.Mv, f.Mr),
+                 legendText(QStringLiteral("аналог Планка Y(ν)"),
+                            {{QStringLiteral("k1"), k1},
+                             {QStringLiteral("k2"), k2},
+                             {QStringLiteral("k3"), k3},
+                             {QStringLiteral("k4"), k4, QStringLiteral("K")}}),
+                 kAnalogCurve);
     });
 }

@@ -3,7 +3,7 @@
 #include "core/point_formulas.h"
 #include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
-#include "plot/legend.h"
+#include "plot/curve_quantities.h"
 #include "ui/trap.h"
 
 #include <functional>
@@ -52,10 +52,10 @@ void boltzmannCommand(MainWindow &f) {
                 const Real q = weightAt(i) * S;
                 plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kBoltzmannColour);
             });
-        f.readouts.main = readoutScale(ReadoutKind::boltzmann, f.Mv, mpScale);
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Больцмана"), QStringLiteral("T"),
-                                              f.T, QStringLiteral("K")),
-                                   kBoltzmannColour);
+        addCurve(f, readoutScale(ReadoutKind::boltzmann, f.Mv, mpScale),
+                 legendText(QStringLiteral("распределение Больцмана P(ν)"),
+                            {{QStringLiteral("T"), f.T, QStringLiteral("K")}}),
+                 QColor::fromRgb(kBoltzmannColour));
     });
 }
 
@@ -89,10 +89,11 @@ void maxwellCommand(MainWindow &f) {
             [&](int32_t i) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kMaxwellColour);
             });
-        f.readouts.main = readoutScale(ReadoutKind::maxwell, speedMax / Real(20), mpScale);
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Максвела"), QStringLiteral("T"),
-                                              f.T, QStringLiteral("K")),
-                                   kMaxwellColour);
+        addCurve(f, readoutScale(ReadoutKind::maxwell, speedMax / Real(20), mpScale),
+                 legendText(QStringLiteral("распределение Максвелла f(V)"),
+                            {{QStringLiteral("T"), f.T, QStringLiteral("K")},
+                             {QStringLiteral("m0"), f.m0, QStringLiteral("кг")}}),
+                 QColor::fromRgb(kMaxwellColour));
     });
 }
 
@@ -131,10 +132,11 @@ void normalCommand(MainWindow &f) {
                 const Real q = normalDensity(nu, meanFreq, sigmaFreq, pi);
                 plotCurvePoint(f, nu / f.Mv, q / mpScale, kNormalColour);
             });
-        f.readouts.main = readoutScale(ReadoutKind::normal, f.Mv, mpScale);
-        f.Picture1->addLegendEntry(
-            legendText(QStringLiteral("нормальное распределение"), QStringLiteral("msr"), msr),
-            kNormalColour);
+        addCurve(f, readoutScale(ReadoutKind::normal, f.Mv, mpScale),
+                 legendText(QStringLiteral("нормальное распределение f(ν)"),
+                            {{QStringLiteral("msr"), msr},
+                             {QStringLiteral("σ"), Real(sigmaFreq), QStringLiteral("Гц")}}),
+                 QColor::fromRgb(kNormalColour));
     });
 }
 
@@ -176,7 +178,8 @@ void rayleighCommand(MainWindow &f) {
             [&](int32_t i) {
                 plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kRayleighColour);
             });
-        f.readouts.main = readoutScale(ReadoutKind::rayleigh, f.Mv, mpScale);
-        f.Picture1->addLegendEntry(QStringLiteral("Распределение Релея"), kRayleighColour);
+        addCurve(f, readoutScale(ReadoutKind::rayleigh, f.Mv, mpScale),
+                 legendText(QStringLiteral("распределение Релея R(ν)"), {}),
+                 QColor::fromRgb(kRayleighColour));
     });
 }

@@ -5,6 +5,7 @@
 #include "core/planck.h"
 #include "distributions/output_file.h"
 #include "plot/colours.h"
+#include "plot/curve_quantities.h"
 #include "plot/grids.h"
 #include "plot/legend.h"
 #include "plot/plot_surface.h"
@@ -204,10 +205,12 @@ void planckCommand(MainWindow &f) {
         }
 
         drawWienMarker(f, wavelength);
-        f.readouts.main = readoutScale(
-            wavelength ? ReadoutKind::planckWavelength : ReadoutKind::planckFrequency, scale, f.Mr);
-        f.Picture1->addLegendEntry(
-            legendText(QStringLiteral("Распределение Планка"), QStringLiteral("T"), f.T, QStringLiteral("K")),
-            colour);
+        const QString law = minusOne ? QStringLiteral("закон Планка") : QStringLiteral("приближение Вина");
+        addCurve(f,
+                 readoutScale(wavelength ? ReadoutKind::planckWavelength : ReadoutKind::planckFrequency,
+                              scale, f.Mr),
+                 legendText(law + (wavelength ? QStringLiteral(" r(λ)") : QStringLiteral(" r(ν)")),
+                            {{QStringLiteral("T"), f.T, QStringLiteral("K")}}),
+                 QColor::fromRgb(colour));
     });
 }

@@ -68,4 +68,13 @@ void drawResults(MainWindow &f) {
         plot.drawCircle(toSingle(x), toSingle(Real(10) * d.predictedY[u] / f.criterionSpan), 0.15f,
                         predictedColour);
     }
+    // The two rows of circles: the run number along x, the criterion in its unit along y.
+    const CurveAxis run{QStringLiteral("опыт"), QString(), 3, QStringLiteral("№ опыта"), QString(), {}};
+    const QString &unit = f.readouts.criterionUnit;
+    const CurveAxis criterion{QStringLiteral("Y"), unit, f.criterionSpan.value() / 10,
+                              QStringLiteral("Y"), unit, {}};
+    plot.addLegendEntry(QStringLiteral("наблюдаемый критерий Y (малые круги)"), observedColour, run,
+                        criterion, PlotSurface::Mark::keep);
+    plot.addLegendEntry(QStringLiteral("критерий по модели (большие круги)"), predictedColour, run,
+                        criterion);
 }
