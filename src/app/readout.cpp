@@ -90,14 +90,6 @@ class ReadoutTracker : public QObject {
 
 } // namespace
 
-QString readoutNumber(double value) {
-    if (value == 0) value = 0; // no "-0"
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(value, 'g', 4);
-    return text.replace(locale.exponential(), QStringLiteral("E"), Qt::CaseInsensitive);
-}
-
 QPointF userPointAt(const PlotSurface &surface, QPointF position) {
     // A mouse position names the pixel to its right and below: its centre is half a pixel further.
     return surface.fromWidget(position + QPointF(0.5, 0.5));

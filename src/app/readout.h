@@ -13,9 +13,6 @@
 class Form1;
 class PlotSurface;
 
-// A number with four significant digits in the locale's form: "3,452", "3,452E+14".
-QString readoutNumber(double value);
-
 // The user point under a mouse position in the surface's own coordinates, at any zoom (through
 // PlotSurface::fromWidget): the corners of its scale lie on the centres of the edge pixels.
 QPointF userPointAt(const PlotSurface &surface, QPointF position);

@@ -40,6 +40,7 @@ void analogCommand(MainWindow &f) {
             if (y <= Real(kMaxDrawnHeight)) f.Picture1->plotPoint(toSingle(v / f.Mv), toSingle(y), colour);
         });
         f.Text8->setText(formatReal(f.Esum));
+        showCriterion(f);
         addCurve(f, readoutScale(ReadoutKind::analog, f.Mv, f.Mr),
                  legendText(QStringLiteral("аналог Планка Y(ν)"),
                             {{QStringLiteral("k1"), k1},

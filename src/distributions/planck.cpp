@@ -199,6 +199,7 @@ void planckCommand(MainWindow &f) {
 
         if (f.Esum < Real(0)) f.Esum = -f.Esum;
         f.Text8->setText(formatReal(f.Esum));
+        showCriterion(f);
         if (recording) {
             out->appendRecord(closingRecord(f.Esum, f.sigmaT4));
             out->close();

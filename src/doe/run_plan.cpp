@@ -151,6 +151,7 @@ void runPlan(MainWindow &f) {
         criterionAt(f, criteria, k1, k2, k3, k4);
         f.Text7->setText(formatReal(f.sigmaT4));
         f.Text8->setText(formatReal(f.Esum));
+        showCriterion(f);
 
         setErrorScale(f);
         plotCriterion(f);

@@ -162,6 +162,9 @@ class MainWindow : public QMainWindow {
 
     // --- The status line ----------------------------------------------------------------------
 
-    // The point under the mouse on either plot, in plot units and in the last command's quantities.
+    // The point under the mouse on either plot: on a curve of Picture1 in that curve's quantities,
+    // elsewhere in plot units and in the last command's quantities.
     QLabel *Readout = nullptr;
+    // Beside it: |E − σT⁴|/σT⁴ in percent from Text8 and Text7, as the last command set them.
+    QLabel *Criterion = nullptr;
 };
