@@ -3,6 +3,7 @@
 #include "about/form2.h"
 #include "app/axis_labels.h"
 #include "app/captions.h"
+#include "app/figure_axes.h"
 #include "app/program_icon.h"
 #include "app/readout.h"
 #include "bohr/bohr.h"
@@ -42,11 +43,13 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     startUp();
     connectCommands();
     installReadout(*this);
+    connect(Picture1, &PlotSurface::cleared, this, [this] { planShown = false; });
     axisLabels = new AxisLabels(*centralWidget(), *Picture1);
     // The labels' places are given at zoom 1: the zoom keeps them beside their grid lines.
     axisLabels->setPlacer(
         [this](QWidget &label, const QRect &place) { zoom->setBaseGeometry(&label, place); });
     connectCaptions(*this);
+    installFigureAxes(*this);
     applyTooltips(*this);
 }
 

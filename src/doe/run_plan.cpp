@@ -157,5 +157,7 @@ void runPlan(MainWindow &f) {
         plotCriterion(f);
         complete = true;
     });
-    if (complete) emit f.planRun();
+    if (!complete) return;
+    f.planShown = true;
+    emit f.planRun();
 }

@@ -74,6 +74,9 @@ class MainWindow : public QMainWindow {
     Real criterionSpan = 0; // twice the largest |fitted value|; 0 until a fit has been drawn
     float errorScale = 0;   // criterion units per plot unit of Picture2 ("%/см")
     DoeState doe;           // tables and scratch of the plan run
+    // The last plan run's results are on Picture1, from its end to the next clear of Picture1:
+    // its data (doe/plan_data.h) are what "Сохранить данные…" writes then.
+    bool planShown = false;
 
     QPointer<QWidget> form2;          // the About window while it is open
     QPointer<QWidget> responseWindow; // "Анализ поверхности отклика" while it is open
