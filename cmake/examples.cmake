@@ -1,12 +1,13 @@
-# Puts the example data files Vornik_graf1.dat and Vornik_plan1.dat into a folder, each only where
-# no file (nor link) of that name is: students fill these very files with their own results, so
-# neither a build nor a second install may replace one.
+# Puts the example data files Vornik_graf1.dat and Vornik_plan1.dat and the example lesson into a
+# folder, each only where no file (nor link) of that name is: students fill these very files with
+# their own results (and teachers edit the lesson), so neither a build nor a second install may
+# replace one.
 #
 #   cmake -DVORNIK5_EXAMPLES=<examples folder> -DVORNIK5_EXAMPLES_TO=<folder> -P examples.cmake
 # after a build, beside the program; the install script includes it with VORNIK5_EXAMPLES_INSTALL
 # set, so that the files it adds are installed (and listed in the install manifest).
 
-foreach(name Vornik_graf1.dat Vornik_plan1.dat)
+foreach(name Vornik_graf1.dat Vornik_plan1.dat first-lesson.v5lesson)
     if(VORNIK5_EXAMPLES_INSTALL)
         set(target "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${name}")
     else()

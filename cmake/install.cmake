@@ -1,6 +1,6 @@
 # `cmake --install <build> --prefix DIR` lays out a portable folder that the user owns and runs
 # from: the program reads and writes its data files in its own folder, so the example files, the
-# icon and a menu entry go beside it.
+# icon, a menu entry and the lessons' file type (shared-mime-info) go beside it.
 #
 # Included twice: by the top-level CMakeLists at configure time, and by the install script, with
 # VORNIK5_DESKTOP_STAGE set, to write the menu entry for the prefix actually installed to.
@@ -42,6 +42,7 @@ install(FILES
     ${CMAKE_CURRENT_SOURCE_DIR}/examples/README.md
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/vornik5.png
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/vornik5.svg
+    ${CMAKE_CURRENT_SOURCE_DIR}/resources/vornik5-lesson.xml
     DESTINATION .)
 install(CODE "
     set(VORNIK5_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_SOURCE_DIR}/resources/vornik5.desktop.in\")

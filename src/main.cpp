@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/lesson.h"
 #include "app/program_icon.h"
 #include "app/translation.h"
 
@@ -11,5 +12,6 @@ int main(int argc, char *argv[]) {
     Form1 *form = new Form1;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->showMaximized();
+    openLessonFromArguments(*form, QApplication::arguments()); // vornik5 FILE.v5lesson
     return app.exec();
 }

@@ -72,6 +72,9 @@ void ExtrasTest::menuOnBothPictures() {
         expected << QString() << QStringLiteral("Сохранить данные…") << QStringLiteral("Легенда");
     if (name == "Picture2") // the criterion plot also opens the response-surface analysis
         expected << QString() << QStringLiteral("Анализ поверхности отклика…");
+    // Both open and save lessons.
+    expected << QString() << QStringLiteral("Открыть урок…") << QStringLiteral("Сохранить урок…")
+             << QStringLiteral("Недавние уроки");
     QCOMPARE(texts, expected);
     // The picture is the whole drawing area, inside the border.
     QCOMPARE(s->image().size(), s->contentsRect().size());

@@ -51,11 +51,6 @@ QString installInto(const QString &prefix) {
         {QStringLiteral("--install"), QStringLiteral(VORNIK5_BUILD_DIR), QStringLiteral("--prefix"), prefix});
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 QByteArray example(const char *name) {
     return contents(QStringLiteral(VORNIK5_SOURCE_DIR "/examples/") + QLatin1String(name));
 }
@@ -101,6 +96,7 @@ class InstallTest : public QObject {
     void initTestCase();
     void layout();
     void desktopEntryPointsAtTheInstalledProgram();
+    void lessonFileTypeRegisters();
     void installedProgramStartsAndNeedsNothingMissing();
     void graphExampleLoads();
     void planExampleRuns();
@@ -131,15 +127,16 @@ void InstallTest::initTestCase() {
 
 void InstallTest::layout() {
     QStringList names = QDir(prefix_).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    QCOMPARE(names, (QStringList{"README.md", "Vornik_graf1.dat", "Vornik_plan1.dat", "vornik5",
-                                 "vornik5.desktop", "vornik5.png", "vornik5.svg"}));
+    QCOMPARE(names,
+             (QStringList{"README.md", "Vornik_graf1.dat", "Vornik_plan1.dat", "first-lesson.v5lesson",
+                          "vornik5", "vornik5-lesson.xml", "vornik5.desktop", "vornik5.png", "vornik5.svg"}));
     QVERIFY(QDir(prefix_).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     const QFileInfo program(installed(QStringLiteral("vornik5")));
     QVERIFY(program.isExecutable());
     QCOMPARE(contents(installed(QStringLiteral("vornik5"))).left(4), QByteArray("\x7f"
                                                                                 "ELF"));
     const QString source = QStringLiteral(VORNIK5_SOURCE_DIR);
-    for (const char *example : {"Vornik_graf1.dat", "Vornik_plan1.dat"}) {
+    for (const char *example : {"Vornik_graf1.dat", "Vornik_plan1.dat", "first-lesson.v5lesson"}) {
         const QByteArray data = contents(installed(QLatin1String(example)));
         QVERIFY(!data.isEmpty());
         QCOMPARE(data, contents(source + QStringLiteral("/examples/") + QLatin1String(example)));
@@ -162,10 +159,25 @@ void InstallTest::desktopEntryPointsAtTheInstalledProgram() {
     // Quoted; inside the quotes $ is escaped by a backslash, which the string rule doubles.
     QByteArray exec = prefix_.toUtf8() + "/vornik5";
     exec.replace("$", "\\\\$");
-    QCOMPARE(keys.value("Exec"), "\"" + exec + "\"");
+    QCOMPARE(keys.value("Exec"), "\"" + exec + "\" %f"); // a lesson double-clicked in the file manager
+    QCOMPARE(keys.value("MimeType"), QByteArray("application/x-vornik5-lesson;"));
     QCOMPARE(keys.value("Icon"), prefix_.toUtf8() + "/vornik5.png");
     QCOMPARE(keys.value("Path"), prefix_.toUtf8());
     QCOMPARE(keys.value("Terminal"), QByteArray("false"));
+}
+
+// The installed file type, as the file manager's database takes it in: *.v5lesson is a lesson.
+void InstallTest::lessonFileTypeRegisters() {
+    const QString mime = tmp_.filePath(QStringLiteral("mime"));
+    QVERIFY(QDir().mkpath(mime + QStringLiteral("/packages")));
+    QVERIFY(QFile::copy(installed(QStringLiteral("vornik5-lesson.xml")),
+                        mime + QStringLiteral("/packages/v.xml")));
+    QProcess update;
+    update.start(QStringLiteral("update-mime-database"), {mime});
+    if (!update.waitForStarted(10000)) QSKIP("update-mime-database is not installed");
+    QVERIFY(update.waitForFinished(60000));
+    QCOMPARE(update.exitCode(), 0);
+    QVERIFY(contents(mime + QStringLiteral("/globs2")).contains("application/x-vornik5-lesson:*.v5lesson"));
 }
 
 void InstallTest::installedProgramStartsAndNeedsNothingMissing() {

@@ -57,16 +57,6 @@ QString outPath(const QString &no) {
     return besideProgram(QStringLiteral("Vornik_out%1.dat").arg(no));
 }
 
-QByteArray readBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // Whatever a test placed under a data file's name: file, link, pipe or folder.
 void removeEntry(const QString &path) {
     const QByteArray name = QFile::encodeName(path);
@@ -361,20 +351,14 @@ void SafetyTest::failedAppendLeavesWholeRecords() {
 // The same on a file system that runs out of space: a tiny tmpfs, its file mounted over the
 // output file's name, in a mount namespace of this test's own (gone when the test ends).
 void SafetyTest::fullFileSystemLeavesWholeRecords() {
-    if (::geteuid() != 0) QSKIP("mounting a tmpfs needs root");
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        QSKIP("no mount namespace of its own here");
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    const QByteArray fs = QFile::encodeName(tmp.path());
-    if (::mount("tmpfs", fs.constData(), "tmpfs", 0, "size=32k") != 0) QSKIP("cannot mount a tmpfs here");
+    TinyFileSystem tmp("32k");
+    if (!tmp.skipReason().isEmpty()) QSKIP(qPrintable(tmp.skipReason()));
     struct Unmount {
-        QByteArray fs, file;
+        QByteArray file;
         ~Unmount() {
             if (!file.isEmpty()) ::umount(file.constData());
-            ::umount(fs.constData());
         }
-    } unmount{fs, {}};
+    } unmount;
 
     const QString ref = QStringLiteral("sffullref"), full = QStringLiteral("sffull");
     made_ << outPath(ref) << outPath(full);

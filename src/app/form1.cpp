@@ -3,7 +3,12 @@
 #include "about/form2.h"
 #include "app/axis_labels.h"
 #include "app/captions.h"
+<<<<<<< HEAD
 #include "app/figure_axes.h"
+=======
+#include "app/lesson.h"
+#include "app/lesson_log.h"
+>>>>>>> main
 #include "app/program_icon.h"
 #include "app/readout.h"
 #include "bohr/bohr.h"
@@ -41,6 +46,7 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     setGeometry(11, 30, 574, 442);
     buildLayout();
     startUp();
+    lessonLog = new LessonLog(*this);
     connectCommands();
     installReadout(*this);
     connect(Picture1, &PlotSurface::cleared, this, [this] { planShown = false; });
@@ -49,7 +55,11 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     axisLabels->setPlacer(
         [this](QWidget &label, const QRect &place) { zoom->setBaseGeometry(&label, place); });
     connectCaptions(*this);
+<<<<<<< HEAD
     installFigureAxes(*this);
+=======
+    installLessonCommands(*this);
+>>>>>>> main
     applyTooltips(*this);
 }
 
@@ -100,6 +110,7 @@ void Form1::redrawLastPlot() {
     // The bar's repeat goes on while a message box is open: those requests are dropped, and the
     // next redraw shows the bar where it is then.
     if (messageBoxOpen()) return;
+    const auto noted = lessonLog->note(*VScroll1);
     Picture1->markCurveStart();
     switch (lastPlot) {
     case kPlanckPlot:
@@ -138,8 +149,9 @@ void clearMainPlot(MainWindow &f) {
 void Form1::connectCommands() {
     // No command starts while one of the program's message boxes is open.
     auto on = [this](QPushButton *button, void (*command)(MainWindow &)) {
-        connect(button, &QPushButton::clicked, this, [this, command] {
+        connect(button, &QPushButton::clicked, this, [this, button, command] {
             if (messageBoxOpen()) return;
+            const auto noted = lessonLog->note(*button);
             Picture1->markCurveStart(); // the legend entry of a curve takes what its command drew
             command(*this);
         });
@@ -161,10 +173,17 @@ void Form1::connectCommands() {
     connect(Command16, &QPushButton::clicked, this, &QWidget::close);
 
     connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::redrawLastPlot);
-    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { smallOffsetChanged(*this); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { errorScaleChanged(*this); });
+    // The criterion plot's own events, noted too: a lesson shows that plot as it was.
+    auto onSmallPlot = [this](QObject *control, void (*event)(MainWindow &)) {
+        return [this, control, event] {
+            const auto noted = lessonLog->note(*control);
+            event(*this);
+        };
+    };
+    connect(VScroll2, &QScrollBar::valueChanged, this, onSmallPlot(VScroll2, smallOffsetChanged));
+    connect(HScroll1, &QScrollBar::valueChanged, this, onSmallPlot(HScroll1, errorScaleChanged));
     for (QRadioButton *factor : {Option5, Option6, Option10, Option11})
-        connect(factor, &QRadioButton::clicked, this, [this] { factorChosen(*this); });
+        connect(factor, &QRadioButton::clicked, this, onSmallPlot(factor, factorChosen));
 
     // The response-surface analysis: F2 and the criterion plot's context menu.
     auto *analysis = new QShortcut(QKeySequence(Qt::Key_F2), this);

@@ -6,6 +6,7 @@
 #include "ui/main_window.h"
 
 class AxisLabels;
+class LessonLog;
 
 class Form1 : public MainWindow {
     Q_OBJECT
@@ -17,6 +18,7 @@ class Form1 : public MainWindow {
     void redrawLastPlot();
 
     AxisLabels *axisLabels = nullptr; // the y-axis numbers beside Picture1, following VScroll1
+    LessonLog *lessonLog = nullptr;   // the commands dispatched, for a lesson saved
 
   private:
     void buildLayout();

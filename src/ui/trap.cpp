@@ -48,13 +48,27 @@ bool messageBoxOpen() {
     return gBoxOpen;
 }
 
-void showError(QWidget *parent, const QString &text, const QString &informative) {
-    if (gBoxOpen) return;
-    ProgramMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vornik"), text, QMessageBox::Ok, parent);
+namespace {
+int showBox(QWidget *parent, const QString &text, const QString &informative,
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+    ProgramMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vornik"), text, buttons, parent);
     if (!informative.isEmpty()) box.setInformativeText(informative);
+    box.setDefaultButton(defaultButton);
     struct Open {
         Open() { gBoxOpen = true; }
         ~Open() { gBoxOpen = false; }
     } open;
-    box.exec();
+    return box.exec();
+}
+} // namespace
+
+void showError(QWidget *parent, const QString &text, const QString &informative) {
+    if (gBoxOpen) return;
+    showBox(parent, text, informative, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool askYesNo(QWidget *parent, const QString &text, const QString &informative) {
+    if (gBoxOpen) return false;
+    return showBox(parent, text, informative, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }

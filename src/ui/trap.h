@@ -24,6 +24,9 @@ inline const QString kInputError = QStringLiteral("Введите правиль
 // box lets through, such as a scroll bar's repeat, must not stack boxes.
 void showError(QWidget *parent, const QString &text, const QString &informative = QString());
 
+// The same box with the buttons "Да" and "Нет" ("Нет" the default): true only for "Да".
+bool askYesNo(QWidget *parent, const QString &text, const QString &informative = QString());
+
 // True while one of the program's message boxes is open; no command starts then.
 bool messageBoxOpen();
 

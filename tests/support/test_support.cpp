@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QtTest>
 
 #include <cmath>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 MessageCatcher::MessageCatcher() {
     connect(&timer_, &QTimer::timeout, this, &MessageCatcher::poll);
@@ -74,4 +78,33 @@ QAction *menuAction(PlotSurface &s, const QString &text) {
 
 QImage rgb32(const QImage &image) {
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray readBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+TinyFileSystem::TinyFileSystem(const char *size) {
+    if (::geteuid() != 0) {
+        skip_ = QStringLiteral("mounting a tmpfs needs root");
+    } else if (::unshare(CLONE_NEWNS) != 0 ||
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        skip_ = QStringLiteral("no mount namespace of its own here");
+    } else if (const QByteArray fs = QFile::encodeName(dir_.path());
+               !dir_.isValid() ||
+               ::mount("tmpfs", fs.constData(), "tmpfs", 0, (QByteArray("size=") + size).constData()) != 0) {
+        skip_ = QStringLiteral("cannot mount a tmpfs here");
+    } else {
+        mounted_ = fs;
+    }
+}
+
+TinyFileSystem::~TinyFileSystem() {
+    if (!mounted_.isEmpty()) ::umount(mounted_.constData());
 }

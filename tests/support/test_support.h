@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVector>
 
@@ -52,8 +53,26 @@ std::unique_ptr<Form1> newForm();
 QStringList clickAndCatch(Form1 &f, const char *button);
 // The surface's context-menu command of that text, or null.
 QAction *menuAction(PlotSurface &s, const QString &text);
+// A whole file's bytes (empty when it cannot be read), and a file written with exactly these.
+QByteArray readBytes(const QString &path);
+[[nodiscard]] bool writeBytes(const QString &path, const QByteArray &bytes);
 // The image in RGB32, so that images of different formats compare by their pixels.
 QImage rgb32(const QImage &image);
+
+// A tiny tmpfs of that size ("32k") in a temporary folder, in a mount namespace of this process's
+// own (it needs root); unmounted again at the end. skipReason() says why there is none.
+class TinyFileSystem {
+  public:
+    explicit TinyFileSystem(const char *size);
+    ~TinyFileSystem();
+    QString skipReason() const { return skip_; }
+    QString filePath(const QString &name) const { return dir_.filePath(name); }
+
+  private:
+    QTemporaryDir dir_;
+    QByteArray mounted_;
+    QString skip_;
+};
 
 // Runs the body with QLocale's default set to the given locale, then restores it.
 class LocaleScope {

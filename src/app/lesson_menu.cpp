@@ -1,0 +1,149 @@
+#include "app/form1.h"
+#include "app/lesson.h"
+#include "app/lesson_file.h"
+#include "plot/plot_surface.h"
+#include "ui/trap.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+#include <QShortcut>
+#include <QStandardPaths>
+
+namespace {
+constexpr int kRecentCount = 5;
+const QString kRecentKey = QStringLiteral("recentLessons");
+
+// The folder of the last lesson opened or saved in this run; the user's documents at first.
+QString &lessonFolder() {
+    static QString folder = [] {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+    }();
+    return folder;
+}
+
+QString lessonFilter() {
+    return QStringLiteral("Урок Vornik5 (*.") + kLessonSuffix + u')';
+}
+
+// Qt's own dialog: it adds the suffix to a name typed without one before it asks whether to
+// replace an existing file.
+QString askForLesson(Form1 &f, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(&f);
+    const bool saving = mode == QFileDialog::AcceptSave;
+    dialog.setWindowTitle((saving ? kSaveLessonText : kOpenLessonText).chopped(1));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({lessonFilter(), QStringLiteral("Все файлы (*)")});
+    dialog.setDefaultSuffix(kLessonSuffix);
+    // The lesson last opened or saved is proposed again: the dialog asks before it is replaced.
+    const QStringList recent = recentLessons();
+    const QFileInfo proposed = recent.isEmpty()
+                                   ? QFileInfo(QDir(lessonFolder()), QStringLiteral("урок.") + kLessonSuffix)
+                                   : QFileInfo(recent.first());
+    dialog.setDirectory(proposed.absolutePath());
+    if (saving) dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString path = dialog.selectedFiles().constFirst();
+    lessonFolder() = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void saveLessonAs(Form1 &f) {
+    if (messageBoxOpen()) return;
+    const QString path = askForLesson(f, QFileDialog::AcceptSave);
+    if (!path.isEmpty()) saveLesson(f, path);
+}
+
+void openLessonWithDialog(Form1 &f) {
+    if (messageBoxOpen()) return;
+    const QString path = askForLesson(f, QFileDialog::AcceptOpen);
+    if (!path.isEmpty()) openLesson(f, path);
+}
+
+void storeRecent(const QStringList &paths) {
+    QSettings settings(recentLessonsSettings(), QSettings::IniFormat);
+    settings.setValue(kRecentKey, paths);
+}
+
+QAction *addLessonAction(PlotSurface &surface, const QString &text, const char *name,
+                         const QKeySequence &keys) {
+    auto *action = new QAction(text, &surface);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut); // the window's shortcut does the work
+    surface.addAction(action);
+    return action;
+}
+
+// The submenu of a plot, rebuilt each time it opens from the list kept.
+void addRecentMenu(Form1 &f, PlotSurface &surface) {
+    auto *menu = new QMenu(kRecentLessonsText, &surface);
+    menu->menuAction()->setObjectName(QStringLiteral("recentLessons"));
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [&f, &surface, menu] {
+        menu->clear();
+        menu->setFont(surface.font());
+        const QStringList paths = recentLessons();
+        for (const QString &path : paths) {
+            QAction *a = menu->addAction(QFileInfo(path).fileName());
+            a->setToolTip(QDir::toNativeSeparators(path));
+            QObject::connect(a, &QAction::triggered, &f, [&f, path] { openRecentLesson(f, path); });
+        }
+        menu->setEnabled(!paths.isEmpty());
+    });
+    surface.addAction(menu->menuAction());
+}
+} // namespace
+
+QString recentLessonsSettings() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Vornik5/lessons.ini"));
+}
+
+QStringList recentLessons() {
+    QSettings settings(recentLessonsSettings(), QSettings::IniFormat);
+    return settings.value(kRecentKey).toStringList().mid(0, kRecentCount);
+}
+
+void rememberLesson(const QString &path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList paths = recentLessons();
+    paths.removeAll(absolute);
+    paths.prepend(absolute);
+    storeRecent(paths.mid(0, kRecentCount));
+}
+
+void openRecentLesson(Form1 &f, const QString &path) {
+    if (messageBoxOpen()) return;
+    if (!QFileInfo(path).isFile()) {
+        QStringList paths = recentLessons();
+        paths.removeAll(path);
+        storeRecent(paths);
+        showError(&f, kLessonMissing, QDir::toNativeSeparators(path));
+        return;
+    }
+    openLesson(f, path);
+}
+
+void installLessonCommands(Form1 &f) {
+    const QKeySequence openKeys(Qt::CTRL | Qt::Key_O);
+    const QKeySequence saveKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    QObject::connect(new QShortcut(openKeys, &f), &QShortcut::activated, &f,
+                     [&f] { openLessonWithDialog(f); });
+    QObject::connect(new QShortcut(saveKeys, &f), &QShortcut::activated, &f, [&f] { saveLessonAs(f); });
+    for (PlotSurface *surface : {f.Picture1, f.Picture2}) {
+        auto *separator = new QAction(surface);
+        separator->setSeparator(true);
+        surface->addAction(separator);
+        QObject::connect(addLessonAction(*surface, kOpenLessonText, "openLesson", openKeys),
+                         &QAction::triggered, &f, [&f] { openLessonWithDialog(f); });
+        QObject::connect(addLessonAction(*surface, kSaveLessonText, "saveLesson", saveKeys),
+                         &QAction::triggered, &f, [&f] { saveLessonAs(f); });
+        addRecentMenu(f, *surface);
+    }
+}
