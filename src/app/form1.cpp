@@ -3,12 +3,9 @@
 #include "about/form2.h"
 #include "app/axis_labels.h"
 #include "app/captions.h"
-<<<<<<< HEAD
 #include "app/figure_axes.h"
-=======
 #include "app/lesson.h"
 #include "app/lesson_log.h"
->>>>>>> main
 #include "app/program_icon.h"
 #include "app/readout.h"
 #include "bohr/bohr.h"
@@ -55,11 +52,8 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     axisLabels->setPlacer(
         [this](QWidget &label, const QRect &place) { zoom->setBaseGeometry(&label, place); });
     connectCaptions(*this);
-<<<<<<< HEAD
     installFigureAxes(*this);
-=======
     installLessonCommands(*this);
->>>>>>> main
     applyTooltips(*this);
 }
 
