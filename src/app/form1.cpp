@@ -3,7 +3,7 @@
 #include "about/form2.h"
 #include "app/axis_labels.h"
 #include "app/captions.h"
-#include "app/figure_axes.h"
+#include "app/report_sources.h"
 #include "app/lesson.h"
 #include "app/lesson_log.h"
 #include "app/program_icon.h"
@@ -52,7 +52,7 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     axisLabels->setPlacer(
         [this](QWidget &label, const QRect &place) { zoom->setBaseGeometry(&label, place); });
     connectCaptions(*this);
-    installFigureAxes(*this);
+    installReportSources(*this);
     installLessonCommands(*this);
     applyTooltips(*this);
 }

@@ -73,8 +73,6 @@ void drawResults(MainWindow &f) {
     const QString &unit = f.readouts.criterionUnit;
     const CurveAxis criterion{QStringLiteral("Y"), unit, f.criterionSpan.value() / 10,
                               QStringLiteral("Y"), unit, {}};
-    plot.addLegendEntry(QStringLiteral("наблюдаемый критерий Y (малые круги)"), observedColour, run,
-                        criterion, PlotSurface::Mark::keep);
-    plot.addLegendEntry(QStringLiteral("критерий по модели (большие круги)"), predictedColour, run,
-                        criterion);
+    plot.addLegendEntry(kObservedLegend, observedColour, run, criterion, PlotSurface::Mark::keep);
+    plot.addLegendEntry(kFittedLegend, predictedColour, run, criterion);
 }

@@ -1,5 +1,6 @@
 #include "plot/figure.h"
 
+#include "plot/picture_export.h"
 #include "plot/plot_surface.h"
 
 #include <QFontMetricsF>
@@ -29,9 +30,8 @@ struct Metrics {
     double line, pad, yNumbers;
 };
 
-Metrics metricsOf(const PlotSurface &surface, const FigureAxes &axes) {
-    const QSizeF image = surface.image().size();
-    Metrics m{surface.targetFont(image), 0, 0, 0};
+Metrics metricsOf(const FigureAxes &axes, const QFont &font) {
+    Metrics m{font, 0, 0, 0};
     const QFontMetricsF metrics(m.font);
     m.line = metrics.height();
     m.pad = m.line / 3;
@@ -73,10 +73,14 @@ QString scaleText(double scale) {
     return QLocale().toString(mantissa, 'g', 4) + QStringLiteral("·") + power;
 }
 
-FigureLayout figureLayout(const PlotSurface &surface, const FigureAxes &axes) {
+QFont figureFont(const PlotSurface &surface) {
+    return surface.targetFont(surface.image().size());
+}
+
+FigureLayout figureLayout(const PlotSurface &surface, const FigureAxes &axes, const QFont &font) {
     const QSizeF image = surface.image().size();
     if (!hasAxes(axes)) return {image, QRectF(QPointF(0, 0), image)};
-    const Metrics m = metricsOf(surface, axes);
+    const Metrics m = metricsOf(axes, font);
     // Left: the y numbers; top: the y title; bottom: the x numbers, then the caption and title.
     const double left = m.pad + m.yNumbers + m.pad, top = m.pad + m.line + m.pad;
     const double bottom = m.pad + m.line + m.line + m.pad, right = 2 * m.pad;
@@ -85,8 +89,8 @@ FigureLayout figureLayout(const PlotSurface &surface, const FigureAxes &axes) {
 }
 
 void paintFigure(const PlotSurface &surface, const FigureAxes &axes, QPainter &painter, const QRectF &page,
-                 const PlotPainter &paintPlot) {
-    const FigureLayout layout = figureLayout(surface, axes);
+                 const PlotPainter &paintPlot, const QFont &font) {
+    const FigureLayout layout = figureLayout(surface, axes, font);
     if (layout.size.isEmpty() || page.isEmpty()) return;
     const double factor = std::min(page.width() / layout.size.width(), page.height() / layout.size.height());
     painter.save();
@@ -95,7 +99,7 @@ void paintFigure(const PlotSurface &surface, const FigureAxes &axes, QPainter &p
     painter.fillRect(QRectF(QPointF(0, 0), layout.size), surface.backgroundColour());
     paintPlot(painter, layout.plot);
     if (hasAxes(axes)) {
-        const Metrics m = metricsOf(surface, axes);
+        const Metrics m = metricsOf(axes, font);
         const QRectF plot = layout.plot;
         const QRectF scale = surface.scale();
         auto rowOf = [&](double y) {
@@ -122,4 +126,19 @@ void paintFigure(const PlotSurface &surface, const FigureAxes &axes, QPainter &p
                          axes.yTitle);
     }
     painter.restore();
+}
+
+QImage figureImage(const PlotSurface &surface) {
+    const FigureAxes axes = figureAxes(surface);
+    QImage picture = pictureImage(surface);
+    const QFont font = figureFont(surface);
+    const FigureLayout layout = figureLayout(surface, axes, font);
+    if (layout.size == QSizeF(picture.size())) return picture; // no axes
+    picture.setDevicePixelRatio(1);                            // drawn pixel for pixel
+    QImage figure(layout.size.toSize(), QImage::Format_RGB32);
+    QPainter painter(&figure);
+    paintFigure(
+        surface, axes, painter, QRectF(QPointF(0, 0), layout.size),
+        [&](QPainter &p, const QRectF &plot) { p.drawImage(plot.topLeft(), picture); }, font);
+    return figure;
 }

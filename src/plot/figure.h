@@ -4,6 +4,8 @@
 // a surface without them is a figure of the picture alone.
 #pragma once
 
+#include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -39,11 +41,16 @@ struct FigureLayout {
     QSizeF size;
     QRectF plot;
 };
-FigureLayout figureLayout(const PlotSurface &surface, const FigureAxes &axes);
+// `font`: the texts' font in those pixels, figureFont unless a writer needs another face.
+QFont figureFont(const PlotSurface &surface);
+FigureLayout figureLayout(const PlotSurface &surface, const FigureAxes &axes, const QFont &font);
 
 // Paints the figure into `page` (as large as fits, centred): the background, the texts and, through
 // `paintPlot`, the picture into its rectangle (in the painter's coordinates at that moment: the
 // figure's pixels).
 using PlotPainter = std::function<void(QPainter &, const QRectF &plot)>;
 void paintFigure(const PlotSurface &surface, const FigureAxes &axes, QPainter &painter, const QRectF &page,
-                 const PlotPainter &paintPlot);
+                 const PlotPainter &paintPlot, const QFont &font);
+
+// The figure as an image in the picture's pixels: the PNG and the clipboard's picture.
+QImage figureImage(const PlotSurface &surface);

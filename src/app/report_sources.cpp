@@ -1,9 +1,12 @@
-#include "app/figure_axes.h"
+#include "app/report_sources.h"
 
 #include "app/axis_labels.h"
 #include "app/form1.h"
 #include "core/number_text.h"
+#include "doe/plan_data.h"
+#include "doe/plan_table.h"
 #include "plot/curve_quantities.h"
+#include "plot/report_data.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +95,20 @@ FigureAxes mainFigureAxes(const Form1 &f) {
     return axes;
 }
 
-void installFigureAxes(Form1 &f) {
+DataTable mainDataTable(const Form1 &f) {
+    const std::vector<LegendEntry> &legend = f.Picture1->legend();
+    if (!f.planShown) return legend.empty() ? DataTable() : curvesTable(legend);
+    // The run's table, then the curves drawn over it, if any (its own two rows of circles are in
+    // the table).
+    DataTable table = planRunTable(f);
+    std::vector<LegendEntry> curves;
+    for (const LegendEntry &entry : legend)
+        if (entry.text != kObservedLegend && entry.text != kFittedLegend) curves.push_back(entry);
+    if (!curves.empty()) table.append(curvesTable(curves));
+    return table;
+}
+
+void installReportSources(Form1 &f) {
     setFigureAxes(*f.Picture1, [&f] { return mainFigureAxes(f); });
+    setReportData(*f.Picture1, [&f] { return mainDataTable(f); });
 }
