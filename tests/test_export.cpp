@@ -1,5 +1,6 @@
 // The legend of the main plot and the pictures and data for reports: PNG, SVG, PDF, printing, CSV.
 #include "core/data_file.h"
+#include "plot/figure.h"
 #include "plot/picture_export.h"
 #include "plot/picture_menu.h"
 #include "plot_recorder.h"
@@ -372,8 +373,11 @@ void ExportTest::pngAtDeviceResolutionWithTheLegend() {
     QCOMPARE(readAll(path).left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
     QImage loaded;
     QVERIFY(loaded.load(path, "PNG"));
+    // The picture at the device's resolution, inside the figure's axes.
     const QSize device = (QSizeF(p.contentsRect().size()) * p.devicePixelRatioF()).toSize();
-    QCOMPARE(loaded.size(), device);
+    const QRect plot = figureLayout(p, figureAxes(p), figureFont(p)).plot.toRect();
+    QCOMPARE(plot.size(), device);
+    loaded = loaded.copy(plot);
     QCOMPARE(rgb32(loaded), rgb32(pictureImage(p)));
     // The image with the legend over its top-right corner, the image itself elsewhere.
     const QImage image = rgb32(p.image());
@@ -452,8 +456,9 @@ void ExportTest::svgHoldsTheOperationsAsVectors() {
     QCOMPARE(counts[QStringLiteral("line")], 3 + 2);
     QCOMPARE(counts[QStringLiteral("circle")] + counts[QStringLiteral("ellipse")], 2);
     QCOMPARE(counts[QStringLiteral("curve")], 1);
-    // Qt writes a text in runs of one script: the legend's first entry is two.
-    QCOMPARE(counts[QStringLiteral("text")], 3 + 3);
+    // Qt writes a text in runs of one script: the legend's first entry is two, as is the x axis's
+    // caption ("v/Mv (L/ML), см") beside the eleven y and nine x numbers.
+    QCOMPARE(counts[QStringLiteral("text")], 3 + 3 + 11 + 9 + 2);
     for (const char *text : {"Проба 1", "Проба 3", "Кривая", "T = 5 K", "Круги"})
         QVERIFY2(QString::fromUtf8(svg).contains(QString::fromUtf8(text)), text);
     // Each run is placed on its own: a viewer's font of the name and size written must be as wide as
@@ -475,29 +480,34 @@ void ExportTest::svgHoldsTheOperationsAsVectors() {
                          y = a.value(QStringLiteral("y")).toDouble();
             runs.push_back({x, y, font, xml.readElementText()});
         }
+        // The axis numbers of a row are texts of their own; the legend's entry and the x caption
+        // are a text in two runs each.
         int pairs = 0;
         for (qsizetype i = 1; i < runs.size(); ++i) {
-            if (runs[i].y != runs[i - 1].y) continue;
+            bool number = false;
+            runs[i - 1].text.toDouble(&number);
+            if (runs[i].y != runs[i - 1].y || number) continue;
             ++pairs;
             const double advance = QFontMetricsF(runs[i - 1].font).horizontalAdvance(runs[i - 1].text);
             QVERIFY2(std::abs(runs[i].x - runs[i - 1].x - advance) < 1.5, qPrintable(runs[i - 1].text));
         }
-        QCOMPARE(pairs, 1);
+        QCOMPARE(pairs, 2);
     }
-    // The picture's size in pixels of the device image.
+    // The figure's size in pixels of the device image.
     QXmlStreamReader xml(svg);
     while (xml.readNext() != QXmlStreamReader::StartElement) {
     }
     QCOMPARE(xml.name().toString(), QStringLiteral("svg"));
+    const QSize figure = figureSize(p).toSize();
     QCOMPARE(xml.attributes().value(QStringLiteral("viewBox")).toString(),
-             QStringLiteral("0 0 %1 %2").arg(p.image().width()).arg(p.image().height()));
+             QStringLiteral("0 0 %1 %2").arg(figure.width()).arg(figure.height()));
 
     // Hidden, the legend is not in the file.
     p.setLegendVisible(false);
     QVERIFY(savePictureFile(p, path, PictureFormat::svg));
     counts = svgElements(readAll(path));
     QCOMPARE(counts[QStringLiteral("line")], 3);
-    QCOMPARE(counts[QStringLiteral("text")], 3);
+    QCOMPARE(counts[QStringLiteral("text")], 3 + 11 + 9 + 2);
     QCOMPARE(counts[QStringLiteral("circle")] + counts[QStringLiteral("ellipse")], 2);
 }
 
@@ -672,7 +682,9 @@ void ExportTest::saveDialogSuffixFollowsTheFilter() {
     QCOMPARE(dialog.defaultSuffix(), QStringLiteral("pdf"));
     QFileDialog data;
     configureSaveDataDialog(data, dir.filePath(QStringLiteral("Picture1_x.csv")));
-    QCOMPARE(data.nameFilters(), QStringList{QStringLiteral("CSV (*.csv)")});
+    QCOMPARE(data.nameFilters(),
+             (QStringList{QStringLiteral("CSV, запятые и десятичные точки (*.csv)"),
+                          QStringLiteral("CSV, точки с запятой и десятичные запятые (*.csv)")}));
     QCOMPARE(data.defaultSuffix(), QStringLiteral("csv"));
     // The format by the name's own suffix, else by the filter.
     QCOMPARE(pictureFormatOf(QStringLiteral("a.SVG"), PictureFormat::png), PictureFormat::svg);

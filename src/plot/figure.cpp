@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QPrinter>
 
 #include <cmath>
 
@@ -82,8 +83,9 @@ FigureLayout figureLayout(const PlotSurface &surface, const FigureAxes &axes, co
     if (!hasAxes(axes)) return {image, QRectF(QPointF(0, 0), image)};
     const Metrics m = metricsOf(axes, font);
     // Left: the y numbers; top: the y title; bottom: the x numbers, then the caption and title.
-    const double left = m.pad + m.yNumbers + m.pad, top = m.pad + m.line + m.pad;
-    const double bottom = m.pad + m.line + m.line + m.pad, right = 2 * m.pad;
+    // Whole pixels, so that the picture's pixels stay pixels in the image.
+    const double left = std::ceil(m.pad + m.yNumbers + m.pad), top = std::ceil(m.pad + m.line + m.pad);
+    const double bottom = std::ceil(m.pad + m.line + m.line + m.pad), right = std::ceil(2 * m.pad);
     return {QSizeF(left + image.width() + right, top + image.height() + bottom),
             QRectF(QPointF(left, top), image)};
 }
@@ -97,6 +99,11 @@ void paintFigure(const PlotSurface &surface, const FigureAxes &axes, QPainter &p
     painter.translate(page.center() - QPointF(layout.size.width(), layout.size.height()) * factor / 2);
     painter.scale(factor, factor);
     painter.fillRect(QRectF(QPointF(0, 0), layout.size), surface.backgroundColour());
+    if (hasAxes(axes)) { // a frame just outside the picture's pixels
+        painter.setPen(surface.textColour());
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(layout.plot.adjusted(-1, -1, 0, 0));
+    }
     paintPlot(painter, layout.plot);
     if (hasAxes(axes)) {
         const Metrics m = metricsOf(axes, font);
@@ -110,7 +117,6 @@ void paintFigure(const PlotSurface &surface, const FigureAxes &axes, QPainter &p
         };
         painter.setFont(m.font);
         painter.setPen(surface.textColour());
-        painter.drawRect(plot);
         const int middle = Qt::AlignVCenter | Qt::TextDontClip;
         for (const FigureTick &tick : axes.y)
             painter.drawText(QRectF(m.pad, rowOf(tick.at) - m.line / 2, m.yNumbers, m.line),
@@ -141,4 +147,19 @@ QImage figureImage(const PlotSurface &surface) {
         surface, axes, painter, QRectF(QPointF(0, 0), layout.size),
         [&](QPainter &p, const QRectF &plot) { p.drawImage(plot.topLeft(), picture); }, font);
     return figure;
+}
+
+QSizeF figureSize(const PlotSurface &surface) {
+    return figureLayout(surface, figureAxes(surface), figureFont(surface)).size;
+}
+
+void paintFigureFitted(const PlotSurface &surface, QPainter &painter, const QRectF &page) {
+    paintFigure(
+        surface, figureAxes(surface), painter, page,
+        [&](QPainter &p, const QRectF &plot) { paintPictureFitted(surface, p, plot); }, figureFont(surface));
+}
+
+void fitPrinterToFigure(const PlotSurface &surface, QPrinter &printer) {
+    const QSizeF size = figureSize(surface);
+    printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
 }

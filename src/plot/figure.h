@@ -15,6 +15,7 @@
 
 class PlotSurface;
 class QPainter;
+class QPrinter;
 
 struct FigureTick {
     double at; // the user coordinate of the grid line
@@ -54,3 +55,9 @@ void paintFigure(const PlotSurface &surface, const FigureAxes &axes, QPainter &p
 
 // The figure as an image in the picture's pixels: the PNG and the clipboard's picture.
 QImage figureImage(const PlotSurface &surface);
+// The figure's size in the picture's pixels, and the figure drawn from the kept operations as large
+// as fits `page`, centred in it (the PDF, the printed page).
+QSizeF figureSize(const PlotSurface &surface);
+void paintFigureFitted(const PlotSurface &surface, QPainter &painter, const QRectF &page);
+// Landscape for a figure wider than tall, portrait otherwise: the page it fills best.
+void fitPrinterToFigure(const PlotSurface &surface, QPrinter &printer);

@@ -4,6 +4,7 @@
 // as CSV. Every picture includes the legend while it is shown.
 #pragma once
 
+#include "core/data_table.h"
 #include "plot/legend.h"
 
 #include <QByteArray>
@@ -35,8 +36,8 @@ bool savePictureFile(const PlotSurface &surface, const QString &path, PictureFor
 // The picture on the printer's page, fitted to its printable area; false when the printer fails.
 bool printPicture(const PlotSurface &surface, QPrinter &printer);
 
-// The curves as CSV in UTF-8: a header line naming each curve's two columns by the legend text,
-// the quantity and its unit, then one row per point, values in those units with a decimal point;
-// a shorter curve leaves its cells empty.
+// The curves as CSV in UTF-8 (report_data.h's curvesTable), commas and decimal points.
 QByteArray curvesCsv(const std::vector<LegendEntry> &entries);
-bool saveCurvesCsv(const PlotSurface &surface, const QString &path, QString *reason = nullptr);
+// The surface's data (reportData) in the given form of CSV.
+bool saveCurvesCsv(const PlotSurface &surface, const QString &path, QString *reason = nullptr,
+                   CsvForm form = CsvForm::comma);

@@ -1,7 +1,9 @@
 #include "plot/picture_menu.h"
 
+#include "plot/figure.h"
 #include "plot/picture_export.h"
 #include "plot/plot_surface.h"
+#include "plot/report_data.h"
 #include "ui/trap.h"
 
 #include <QAction>
@@ -10,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -76,9 +79,22 @@ QString askForFile(QFileDialog &dialog) {
     return path;
 }
 
+// What the picture shows ("Планк_5700K.png"), or the surface's name and the time.
 QString proposedPath(const PlotSurface &surface, const QString &suffix) {
+    const QString shows = figureAxes(surface).name;
     return QDir(lastFolder())
-        .filePath(defaultPictureName(surface.objectName(), QDateTime::currentDateTime(), suffix));
+        .filePath(shows.isEmpty()
+                      ? defaultPictureName(surface.objectName(), QDateTime::currentDateTime(), suffix)
+                      : shows + u'.' + suffix);
+}
+
+// The two forms of CSV, the form of the locale's decimal separator first chosen.
+const std::array<NameFilter, 2> kCsvFilters{{
+    {QStringLiteral("CSV, запятые и десятичные точки (*.csv)"), QStringLiteral("csv")},
+    {QStringLiteral("CSV, точки с запятой и десятичные запятые (*.csv)"), QStringLiteral("csv")},
+}};
+CsvForm csvFormOf(const QString &filter) {
+    return filter == kCsvFilters[1].filter ? CsvForm::semicolon : CsvForm::comma;
 }
 
 // As a data file's failure is shown: the path, then the reason.
@@ -138,7 +154,7 @@ bool savePicture(const PlotSurface &surface, const QString &path) {
 }
 
 void copyPicture(const PlotSurface &surface) {
-    QGuiApplication::clipboard()->setImage(pictureImage(surface));
+    QGuiApplication::clipboard()->setImage(figureImage(surface));
 }
 
 void configureSavePictureDialog(QFileDialog &dialog, const QString &proposed) {
@@ -146,8 +162,9 @@ void configureSavePictureDialog(QFileDialog &dialog, const QString &proposed) {
 }
 
 void configureSaveDataDialog(QFileDialog &dialog, const QString &proposed) {
-    const std::array<NameFilter, 1> csv{{{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}}};
-    configureSaveDialog(dialog, kSaveDataText.chopped(1), proposed, csv);
+    configureSaveDialog(dialog, kSaveDataText.chopped(1), proposed, kCsvFilters);
+    const CsvForm form = csvFormFor(QLocale().decimalPoint());
+    dialog.selectNameFilter(kCsvFilters[form == CsvForm::semicolon ? 1 : 0].filter);
 }
 
 void savePictureAs(PlotSurface &surface) {
@@ -165,7 +182,9 @@ void savePictureAs(PlotSurface &surface) {
 
 void printPictureWithDialog(PlotSurface &surface) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(surface.objectName());
+    const QString shows = figureAxes(surface).name;
+    printer.setDocName(shows.isEmpty() ? surface.objectName() : shows);
+    fitPrinterToFigure(surface, printer); // the dialog proposes it
     QPrintDialog dialog(&printer, surface.window());
     dialog.setWindowTitle(kPrintPictureText.chopped(1));
     if (dialog.exec() != QDialog::Accepted) return;
@@ -173,11 +192,15 @@ void printPictureWithDialog(PlotSurface &surface) {
 }
 
 void saveDataAs(PlotSurface &surface) {
+    if (reportData(surface).empty()) {
+        showError(surface.window(), kNothingToSave); // no file is asked for, none is written
+        return;
+    }
     QFileDialog dialog(surface.window());
     configureSaveDataDialog(dialog, proposedPath(surface, QStringLiteral("csv")));
     const QString path = askForFile(dialog);
     if (path.isEmpty()) return; // cancelled
     QString reason;
-    if (!saveCurvesCsv(surface, path, &reason))
+    if (!saveCurvesCsv(surface, path, &reason, csvFormOf(dialog.selectedNameFilter())))
         showError(surface.window(), kDataNotSaved, failure(path, reason));
 }
