@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -287,6 +288,36 @@ void registerRedraw(const std::string &name, Action prepare, const char *button,
         std::move(bareArithmetic), client);
 }
 
+// A live step: the wheel over "k4 ( T )" after the Planck command, 5700 K and 5800 K in turn, each
+// step taking the previous one's curve off, drawing the curve with its overlays and repainting.
+// Timed against its limit, not a floor: the picture holds the button's curve too.
+void registerLiveStep(const std::string &name, Action prepare, QSize client) {
+    benchmark::RegisterBenchmark(("live/" + name).c_str(), [=](benchmark::State &state) {
+        auto f = std::make_unique<Form1>();
+        f->show();
+        f->resize(client);
+        prepare(*f);
+        QCoreApplication::processEvents();
+        click("Command1") (*f)();
+        QCoreApplication::processEvents();
+        PaintCounter paints(*f);
+        const bool which[2] = {true, false};
+        QLineEdit *box = f->Text44;
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        int delta = 120;
+        for (auto _ : state) {
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(box, &wheel);
+            delta = -delta;
+            if (!showResult(paints, which)) {
+                state.SkipWithError("no repaint");
+                break;
+            }
+        }
+    })->Unit(benchmark::kMillisecond);
+}
+
 QString graphPath() {
     return dataFilePath(kGraphPrefix, QStringLiteral("bench"));
 }
@@ -338,8 +369,10 @@ void registerAll(bool screen4k) {
         registerRedraw(
             "redraw-plan-uniform-planck-4k", uniformPlanck, "Command2", "VScroll1", 120, 121, plan(uniform),
             [] { return bare::planRun(2, true, 10001, Mv, false); }, client);
+        registerLiveStep("live-step-planck-4k", planckBoxes(false, false), client);
         return;
     }
+    registerLiveStep("live-step-planck-1080p", planckBoxes(false, false), QSize(1920, 1080));
     registerCommand("planck-frequency", planckBoxes(false, false), "Command1", planck(false),
                     [] { return bare::planckFrequency(10001, T, Mv, true); });
     registerCommand("planck-wavelength", planckBoxes(true, false), "Command1", planck(true),

@@ -16,7 +16,9 @@ def ms(name):
     return median[name] * scale[unit[name]]
 
 names = sorted(n[4:] for n in median if n.startswith("cmd/"))
-width = max(len(n) for n in names)
+# The live steps: timed against their limits (4 ms on 1920 x 1080, 8 ms on 3840 x 2160 at 200 %).
+live = sorted(n for n in median if n.startswith("live/"))
+width = max(len(n) for n in names + [n[5:] for n in live])
 columns = ("arithm.", "draw+file", "screen", "painter", "p.ratio", "bare")
 print(f"{'command':<{width}}  {'time':>9}  {'floor':>9}  {'ratio':>5}" + "".join(f"  {c:>9}" for c in columns))
 worst = (0.0, "")
@@ -32,6 +34,10 @@ for n in names:
     print(f"{n:<{width}}  {cmd:9.3f}  {floor:9.3f}  {ratio:5.2f}" + "".join(f"  {v:9.3f}" for v in values))
 print(f"(ms, medians; ratio = time / floor; p.ratio = time / (arithm. + painter + screen); "
       f"worst ratio {worst[0]:.2f}, {worst[1]})")
+
+for n in live:
+    limit = 8.0 if n.endswith("-4k") else 4.0
+    print(f"{n[5:]:<{width}}  {ms(n):9.3f}  (limit {limit:.0f} ms{'' if ms(n) < limit else ', OVER'})")
 
 peer = sys.argv[2] if len(sys.argv) > 2 else ""
 pairs = {"planck-frequency": "planck-frequency", "plan-run": "plan-uniform-planck"}

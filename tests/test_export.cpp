@@ -114,6 +114,12 @@ bool near(double a, double b, double relative = 1e-6) {
     return std::abs(a - b) <= relative * std::max(std::abs(a), std::abs(b));
 }
 
+// The band and the body's colour of a Planck curve switched off, as the menu does.
+void hideSpectrumOverlay(PlotSurface &p) {
+    for (const char *name : {"showVisibleBand", "showBodyColour"})
+        if (QAction *action = p.findChild<QAction *>(QString::fromLatin1(name))) action->setChecked(false);
+}
+
 } // namespace
 
 class ExportTest : public QObject {
@@ -283,6 +289,7 @@ void ExportTest::legendShownAndHiddenByTheMenu() {
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
     PlotSurface &p = *f->Picture1;
+    hideSpectrumOverlay(p); // the legend alone
     QVERIFY(click(*f, "Command1"));
     QAction *legend = menuAction(p, QStringLiteral("Легенда"));
     QVERIFY(legend);
@@ -392,6 +399,7 @@ void ExportTest::legendTextZoomsWithThePlotFont() {
     auto f = newForm();
     QVERIFY(click(*f, "Command1"));
     PlotSurface &p = *f->Picture1;
+    hideSpectrumOverlay(p); // the legend alone
     // The box around the pixels the legend changes.
     auto covered = [&] {
         const QImage image = rgb32(p.image()), picture = rgb32(pictureImage(p));

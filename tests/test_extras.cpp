@@ -70,7 +70,9 @@ void ExtrasTest::menuOnBothPictures() {
                          QStringLiteral("Копировать рисунок")};
     // The main plot's curves have a legend and data.
     if (name == "Picture1")
-        expected << QString() << QStringLiteral("Сохранить данные…") << QStringLiteral("Легенда");
+        expected << QString() << QStringLiteral("Сохранить данные…") << QStringLiteral("Легенда") << QString()
+                 << QStringLiteral("Оставить кривую") << QStringLiteral("Видимый диапазон")
+                 << QStringLiteral("Цвет тела");
     if (name == "Picture2") // the criterion plot also opens the response-surface analysis
         expected << QString() << QStringLiteral("Анализ поверхности отклика…");
     // Both open and save lessons.

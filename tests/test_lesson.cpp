@@ -5,6 +5,7 @@
 #include "app/lesson.h"
 #include "app/lesson_file.h"
 #include "app/lesson_log.h"
+#include "app/live_step.h"
 #include "core/number_text.h"
 #include "test_support.h"
 
@@ -77,8 +78,13 @@ class YesSayer : public QObject {
     QTimer timer_;
 };
 
-// One step of a session: a button, a box typed ("Text44=6000"), a bar moved ("VScroll1=100").
+// One step of a session: a button, a box typed ("Text44=6000"), a bar moved ("VScroll1=100"), a
+// box's value stepped live ("+Text44").
 bool act(Form1 &f, const QString &step) {
+    if (step.startsWith(u'+')) {
+        auto *box = f.findChild<QLineEdit *>(step.mid(1));
+        return box && f.liveStep->step(box, 1, 1);
+    }
     const QStringList parts = step.split(u'=');
     if (parts.size() == 1) return click(f, parts[0].toLatin1().constData());
     if (auto *bar = f.findChild<QScrollBar *>(parts[0])) {
@@ -154,6 +160,10 @@ void LessonTest::roundTrip_data() {
     QTest::newRow("plan run before the clear")
         << QStringList{"Command1", "Command2", "VScroll2=70", "Command1", "Command5", "Command7", "Command12"}
         << QStringList{"Command2", "VScroll2", "Command5", "Command7", "Command12"};
+    // The steps replace each other's curves: the lesson keeps the last one.
+    QTest::newRow("values stepped live")
+        << QStringList{"Command1", "+Text44", "+Text44", "+Text44", "Command4", "+Text42", "+Text42"}
+        << QStringList{"Command1", "VScroll1", "Command4", "VScroll1"};
     QTest::newRow("a message replayed, legend hidden")
         << QStringList{"Command1", "Text40=x", "Command1", "Text40=5000", "Command9", "HScroll1=10"}
         << QStringList{"Command1", "Command1", "Command9", "HScroll1"};

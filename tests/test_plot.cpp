@@ -65,6 +65,7 @@ class PlotTest : public QObject {
     void copiesOfTheImageStayAsTaken();
     void pointsInBulkAsOneByOne();
     void textsBetweenOtherOperations();
+    void rollBackToAMark();
 };
 
 void PlotTest::mainGridAtOffsets_data() {
@@ -332,6 +333,36 @@ void PlotTest::textsBetweenOtherOperations() {
     QVERIFY(sharedShown.size() != shared.size()); // rebuilt at its new size
     for (const QImage &image : {shared, sharedShown})
         QVERIFY(countColour(image, QColor(250, 0, 0)) > 100); // the huge circle was drawn
+}
+
+// Back to a mark: what was drawn since goes from the image, the record and the legend, silently;
+// after a clear the mark no longer holds.
+void PlotTest::rollBackToAMark() {
+    Surfaces s;
+    PlotSurface &p = s.main;
+    const float xs[] = {1, 2, 3}, ys[] = {1, 2, 1};
+    p.plotPoints(xs, ys, 3, qRgb(0, 0, 250));
+    p.addLegendEntry(QStringLiteral("kept"), QColor(0, 0, 250));
+    const QImage before = p.image().copy();
+    const PlotSurface::RecordMark mark = p.recordMark();
+    const size_t ops = p.record().ops.size();
+    p.setTextPosition(5, 5);
+    p.printText(QStringLiteral("gone"));
+    p.drawLine(0, 0, 20, 12, QColor(250, 0, 0));
+    const float more[] = {4, 5, 6};
+    p.plotPoints(more, ys, 3, qRgb(0, 180, 0));
+    p.addLegendEntry(QStringLiteral("gone"), QColor(0, 180, 0));
+    PlotRecorder recorder(&p);
+    QVERIFY(p.rollBackTo(mark));
+    QCOMPARE(recorder.points.size() + recorder.lines.size() + recorder.texts.size() + recorder.clears, 0);
+    QCOMPARE(p.image(), before);
+    QCOMPARE(p.record().ops.size(), ops);
+    QCOMPARE(p.record().xs.size(), size_t(3));
+    QVERIFY(p.record().texts.isEmpty());
+    QCOMPARE(p.legendEntries(), QStringList{QStringLiteral("kept")});
+    QCOMPARE(p.recordMark(), mark);
+    p.clear();
+    QVERIFY(!p.rollBackTo(mark));
 }
 
 QTEST_MAIN(PlotTest)

@@ -6,6 +6,7 @@
 #include "app/report_sources.h"
 #include "app/lesson.h"
 #include "app/lesson_log.h"
+#include "app/live_step.h"
 #include "app/program_icon.h"
 #include "app/readout.h"
 #include "bohr/bohr.h"
@@ -53,6 +54,7 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
         [this](QWidget &label, const QRect &place) { zoom->setBaseGeometry(&label, place); });
     connectCaptions(*this);
     installReportSources(*this);
+    liveStep = new LiveStep(*this);
     installLessonCommands(*this);
     applyTooltips(*this);
 }

@@ -7,6 +7,7 @@
 
 class AxisLabels;
 class LessonLog;
+class LiveStep;
 
 class Form1 : public MainWindow {
     Q_OBJECT
@@ -19,6 +20,7 @@ class Form1 : public MainWindow {
 
     AxisLabels *axisLabels = nullptr; // the y-axis numbers beside Picture1, following VScroll1
     LessonLog *lessonLog = nullptr;   // the commands dispatched, for a lesson saved
+    LiveStep *liveStep = nullptr;     // the values stepped live, the presets, Wien's drag, the overlays
 
   private:
     void buildLayout();

@@ -116,6 +116,10 @@ LessonLog::LessonLog(MainWindow &f) : QObject(&f), f_(f) {
     connect(f.Picture1, &PlotSurface::cleared, this, &LessonLog::mainPlotCleared);
 }
 
+namespace {
+void overlay(LessonControls &state, const LessonControls &changed);
+} // namespace
+
 LessonLog::Noted LessonLog::note(const QObject &control) {
     Entry e{control.objectName(), {}, {}};
     // A command that another one starts is part of it, and replays with it.
@@ -126,10 +130,12 @@ LessonLog::Noted LessonLog::note(const QObject &control) {
     }
     // Only what changed is kept: a drag of a scroll bar notes hundreds of commands.
     LessonControls now = captureControls(f_);
-    if (entries_.empty())
+    if (entries_.empty()) {
         first_ = now;
-    else
-        e.changed = changedControls(last_, now);
+    } else {
+        e.changed = std::exchange(carried_, {});
+        overlay(e.changed, changedControls(last_, now));
+    }
     last_ = std::move(now);
     entries_.push_back(std::move(e));
     ++running_;
@@ -146,6 +152,15 @@ void overlay(LessonControls &state, const LessonControls &changed) {
         state.scrollBars.insert(i.key(), i.value());
 }
 } // namespace
+
+void LessonLog::dropLast() {
+    if (entries_.empty()) return;
+    Entry dropped = std::move(entries_.back());
+    entries_.pop_back();
+    if (entries_.empty()) return; // the next entry takes every control anyway
+    overlay(dropped.changed, carried_);
+    carried_ = std::move(dropped.changed);
+}
 
 // What the clear took off the main plot is dropped. The criterion plot still shows the last plan
 // run and what followed it there, so those stay, before the clear.

@@ -42,7 +42,13 @@ class LessonLog : public QObject {
     // Called by the dispatch as a command starts, with the control that started it; a control
     // that runs nothing a lesson keeps is not noted.
     Noted note(const QObject &control);
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        carried_ = {};
+    }
+    // The last command's drawing was taken off the plot again (a live step replaced it): its entry
+    // goes, and what it changed passes on to the next one.
+    void dropLast();
     // The commands kept, the first with every control, each later one with those it changed.
     QList<LessonCommand> commands() const;
 
@@ -58,7 +64,8 @@ class LessonLog : public QObject {
 
     MainWindow &f_;
     std::vector<Entry> entries_;
-    LessonControls first_; // every control as the first entry read them
-    LessonControls last_;  // and as the last one did
+    LessonControls first_;   // every control as the first entry read them
+    LessonControls last_;    // and as the last one did
+    LessonControls carried_; // what a dropped entry changed, for the next one
     int running_ = 0;
 };

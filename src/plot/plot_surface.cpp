@@ -50,6 +50,7 @@ void PlotSurface::startRecord() {
     record_.ys.clear();
     record_.texts.clear();
     record_.base = QImage();
+    ++recordEpoch_;
     PlotRecord::Op scale;
     scale.kind = PlotRecord::Op::Scale;
     scale.a = float(left_), scale.b = float(top_), scale.c = float(right_), scale.d = float(bottom_);
@@ -523,6 +524,16 @@ void PlotSurface::paintEvent(QPaintEvent *event) {
             painter.drawImage(shown.topLeft(), legendImage_);
         }
     }
+    if (!overlays_.empty()) {
+        painter.setClipRect(target);
+        OverlayFrame frame = overlayFrame(QSizeF(area.size()), targetFont(QSizeF(area.size())), this);
+        // On the screen the picture's pixels are the image's: the mapping is the image's own.
+        frame.xFactor = sx_ / dpr_, frame.xOffset = (0.5 - left_ * sx_) / dpr_;
+        frame.yFactor = sy_ / dpr_, frame.yOffset = (0.5 - top_ * sy_) / dpr_;
+        if (legendVisible_ && !legend_.empty()) frame.legend = QRectF(legendRect_).adjusted(1, 1, -1, -1);
+        painter.translate(area.topLeft());
+        paintOverlays(painter, frame);
+    }
 }
 
 void PlotSurface::updateLegendImage() {
@@ -674,6 +685,7 @@ void PlotSurface::addLegendEntry(const QString &text, const QColor &colour, cons
     entry.y = y;
     entry.joined = joined;
     legend_.push_back(std::move(entry));
+    ++legendAdded_;
     if (legend_.size() > kMaxLegendEntries) legend_.erase(legend_.begin()); // the oldest curve's name
     ++legendGeneration_;
     update(contentsRect());
@@ -691,10 +703,12 @@ void PlotSurface::setLegendVisible(bool visible) {
 }
 
 void PlotSurface::paintLegendOver(QPainter &painter, QSizeF target, const QFont &textFont) const {
-    if (!legendVisible_ || legend_.empty() || target.isEmpty()) return;
+    if (target.isEmpty()) return;
     const double unit = baseSize_.width() > 0 ? target.width() / baseSize_.width() : 1.0;
-    paintLegend(painter, QRectF(QPointF(0, 0), target), legend_, textFont, unit, backgroundColour(),
-                textColour(), textRects(target));
+    if (legendVisible_ && !legend_.empty())
+        paintLegend(painter, QRectF(QPointF(0, 0), target), legend_, textFont, unit, backgroundColour(),
+                    textColour(), textRects(target));
+    if (!overlays_.empty()) paintOverlays(painter, overlayFrame(target, textFont, painter.device()));
 }
 
 QFont PlotSurface::targetFont(QSizeF target) const {

@@ -30,6 +30,7 @@
 #include <QStringList>
 
 #include "plot/legend.h"
+#include "plot/overlays.h"
 #include "ui/scaled_font.h"
 
 #include <algorithm>
@@ -143,6 +144,28 @@ class PlotSurface : public QFrame {
     // The surface's font for a picture of the target's size, in pixels of the target: the same on
     // every paint device, whatever its resolution (a PDF page, a printer, an SVG file).
     QFont targetFont(QSizeF target) const;
+
+    // Overlays (overlays.h), painted after the legend in the order added, on the screen and in
+    // paintLegendOver; the surface does not own them. overlaysChanged() repaints them.
+    void addOverlay(const PlotOverlay *overlay);
+    void overlaysChanged() { update(contentsRect()); }
+    // The overlays' frame for a picture of the target's size (as replay draws it).
+    // (on `device`, for the legend's metrics).
+    OverlayFrame overlayFrame(QSizeF target, const QFont &textFont, const QPaintDevice *device) const;
+
+    // A mark in the record, and the way back to it: everything drawn since (operations, points,
+    // texts, legend entries) taken off and the rest drawn again, reporting nothing. False, and
+    // nothing taken off, when the record has started afresh since the mark (a clear, or the
+    // bounds of the record).
+    struct RecordMark {
+        uint64_t epoch = 0;
+        size_t ops = 0, points = 0, legendAdded = 0;
+        qsizetype texts = 0;
+        QPointF textPosition;
+        bool operator==(const RecordMark &) const = default;
+    };
+    RecordMark recordMark() const;
+    bool rollBackTo(const RecordMark &mark);
 
   signals:
     void scaleSet(double left, double top, double right, double bottom);
@@ -365,6 +388,10 @@ class PlotSurface : public QFrame {
     LegendKey legendKey_;
     QImage legendImage_;
     QRect legendRect_; // where legendImage_ goes, in the drawing area's coordinates
+    std::vector<const PlotOverlay *> overlays_;
+    void paintOverlays(QPainter &painter, const OverlayFrame &frame) const;
+    uint64_t recordEpoch_ = 0; // counts the starts of the record
+    size_t legendAdded_ = 0;   // counts the legend entries ever added
     // Connections to the per-pixel signals; they are emitted only while there are any.
     int pointListeners_ = 0, lineListeners_ = 0, circleListeners_ = 0;
 };

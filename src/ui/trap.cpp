@@ -8,6 +8,7 @@
 
 namespace {
 bool gBoxOpen = false;
+int gBoxesShown = 0;
 
 // The part of the window that shows the layout, in global coordinates: the controls' extent in
 // the central widget, as far as it is visible. Empty when the parent has no such layout.
@@ -48,9 +49,14 @@ bool messageBoxOpen() {
     return gBoxOpen;
 }
 
+int messageBoxesShown() {
+    return gBoxesShown;
+}
+
 namespace {
 int showBox(QWidget *parent, const QString &text, const QString &informative,
             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+    ++gBoxesShown;
     ProgramMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vornik"), text, buttons, parent);
     if (!informative.isEmpty()) box.setInformativeText(informative);
     box.setDefaultButton(defaultButton);

@@ -29,6 +29,8 @@ bool askYesNo(QWidget *parent, const QString &text, const QString &informative =
 
 // True while one of the program's message boxes is open; no command starts then.
 bool messageBoxOpen();
+// How many of the program's message boxes have been shown (a run that showed one was refused).
+int messageBoxesShown();
 
 // Writes what() of an exception that is not the program's own to the trap's logging category.
 void logForeignFailure(const std::exception &e);
