@@ -2,17 +2,31 @@
 // name the physics, the criterion as a number, the box to blame named, the plan run as a table.
 #include "core/data_table.h"
 #include "doe/plan_data.h"
+#include "plot/figure.h"
+#include "plot/picture_export.h"
+#include "plot/picture_menu.h"
+#include "plot/report_data.h"
 #include "test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
@@ -64,6 +78,60 @@ double number(const DataCell &cell) {
     return std::holds_alternative<double>(cell) ? std::get<double>(cell) : NAN;
 }
 
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The texts of an SVG; in `lines` those of one line (Qt writes a text in runs of one script)
+// joined.
+QStringList svgTexts(const QByteArray &svg, QStringList *lines) {
+    QStringList texts;
+    QString y;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"text") continue;
+        const QString at = xml.attributes().value(QStringLiteral("y")).toString();
+        const QString text = xml.readElementText();
+        texts.push_back(text);
+        if (!lines->isEmpty() && at == y)
+            lines->back() += text;
+        else
+            lines->push_back(text);
+        y = at;
+    }
+    return texts;
+}
+
+// The output of a program of poppler-utils (scripts/setup.sh installs it) on a file.
+QString popplerOutput(const QString &program, const QStringList &arguments) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) return QStringLiteral("%1 is not installed").arg(program);
+    QProcess run;
+    run.start(path, arguments);
+    run.waitForFinished(30000);
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// What a Planck figure holds besides its picture: the y numbers 1..11, the x numbers 0..16 and
+// the three titles.
+QStringList planckAxisTexts() {
+    QStringList texts{QStringLiteral("v/Mv (L/ML), см"), QStringLiteral("ν, 10^14 Гц"),
+                      QStringLiteral("r(ν), 10^-8 (Вт/м²)/Гц")};
+    for (int y = 1; y <= 11; ++y)
+        texts << QString::number(y);
+    for (int x = 0; x <= 16; x += 2)
+        texts << QString::number(x);
+    return texts;
+}
+
+std::unique_ptr<Form1> planckWindow() {
+    auto f = newForm();
+    f->Check2->setChecked(true);
+    if (!clickAndCatch(*f, "Command1").isEmpty()) return nullptr;
+    return f;
+}
+
 } // namespace
 
 class ReportTest : public QObject {
@@ -78,6 +146,12 @@ class ReportTest : public QObject {
     void planRunAsATable_data();
     void planRunAsATable();
     void csvInBothForms();
+    void figureAxesOfPlanck();
+    void svgAndPdfHoldTheAxes();
+    void pngHoldsTheAxes();
+    void wideFigurePrintsLandscape();
+    void planCsvThroughTheMenu();
+    void nothingToSaveWritesNothing();
 };
 
 // Planck's curve at Mr = 10^-8, then a measured spectrum at its own vertical scale: over Planck's
@@ -291,6 +365,202 @@ void ReportTest::csvInBothForms() {
     QVERIFY(ok);
     QCOMPARE(csvFormFor(commaLocale().decimalPoint()), CsvForm::semicolon);
     QCOMPARE(csvFormFor(pointLocale().decimalPoint()), CsvForm::comma);
+}
+
+void ReportTest::figureAxesOfPlanck() {
+    LocaleScope comma(commaLocale());
+    auto f = planckWindow();
+    QVERIFY(f);
+    const FigureAxes axes = figureAxes(*f->Picture1);
+    QCOMPARE(axes.xTitle, QStringLiteral("ν, 10^14 Гц"));
+    QCOMPARE(axes.yTitle, QStringLiteral("r(ν), 10^-8 (Вт/м²)/Гц"));
+    QCOMPARE(axes.xCaption, QStringLiteral("v/Mv (L/ML), см"));
+    QCOMPARE(axes.name, QStringLiteral("Планк_5700K"));
+    QCOMPARE(axes.y.size(), size_t(11));
+    QCOMPARE(axes.y.front().text, QStringLiteral("11"));
+    QCOMPARE(axes.y.front().at, 11.0);
+    QCOMPARE(axes.x.size(), size_t(9));
+    // The y numbers follow VScroll1 as the window's do.
+    f->VScroll1->setValue(110); // mainOffsetY 11: the plot shows y from 1 to 13
+    const FigureAxes moved = figureAxes(*f->Picture1);
+    QCOMPARE(moved.y.front().text, QStringLiteral("12"));
+    QCOMPARE(moved.y.back().at, 2.0);
+    // The scales in words, and the names of other pictures.
+    QCOMPARE(scaleText(1e-8), QStringLiteral("10^-8"));
+    QCOMPARE(scaleText(2.5e13), QStringLiteral("2,5·10^13"));
+    QCOMPARE(scaleText(1000), QStringLiteral("1000"));
+    f->Check2->setChecked(false);
+    QVERIFY(clickAndCatch(*f, "Command1").isEmpty());
+    QCOMPARE(figureAxes(*f->Picture1).name, QStringLiteral("Вин_5700K"));
+    QVERIFY(clickAndCatch(*f, "Command8").isEmpty());
+    QCOMPARE(figureAxes(*f->Picture1).name, QStringLiteral("Максвелл_5700K"));
+    QCOMPARE(figureAxes(*f->Picture1).xTitle, QStringLiteral("V, 1000 м/с"));
+}
+
+void ReportTest::svgAndPdfHoldTheAxes() {
+    auto f = planckWindow();
+    QVERIFY(f);
+    QTemporaryDir dir;
+    const QString svgPath = dir.filePath(QStringLiteral("Планк.svg")),
+                  pdfPath = dir.filePath(QStringLiteral("Планк.pdf"));
+    QVERIFY(savePictureFile(*f->Picture1, svgPath, PictureFormat::svg));
+    QVERIFY(savePictureFile(*f->Picture1, pdfPath, PictureFormat::pdf));
+    QStringList lines;
+    const QStringList svg = svgTexts(readAll(svgPath), &lines);
+    const QString pdf = popplerOutput(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
+    const QStringList pdfWords = pdf.simplified().split(u' ');
+    for (const QString &text : planckAxisTexts()) {
+        const bool number = text.size() <= 2;
+        QVERIFY2(number ? svg.contains(text) : lines.join(u'|').contains(text),
+                 qPrintable(text + QStringLiteral(" in ") + lines.join(u'|')));
+        QVERIFY2(number ? pdfWords.contains(text) : pdf.contains(text),
+                 qPrintable(text + QStringLiteral(" in ") + pdf));
+    }
+    // The legend's entry is there too.
+    QVERIFY(lines.contains(QStringLiteral("закон Планка r(ν)  T = 5700 K")));
+}
+
+// The figure's margins hold the numbers beside their grid lines: ink on each line's row of the
+// left margin, none on the rows halfway between two lines.
+void ReportTest::pngHoldsTheAxes() {
+    auto f = planckWindow();
+    QVERIFY(f);
+    PlotSurface &p = *f->Picture1;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Планк_5700K.png"));
+    QVERIFY(savePictureFile(p, path, PictureFormat::png));
+    const QImage png = rgb32(QImage(path, "PNG"));
+    const FigureLayout layout = figureLayout(p, figureAxes(p), figureFont(p));
+    QCOMPARE(png.size(), layout.size.toSize());
+    const QRect plot = layout.plot.toRect();
+    QCOMPARE(png.copy(plot), rgb32(pictureImage(p)));
+    const QRgb paper = p.backgroundColour().rgb();
+    auto inkInRow = [&](int row, int from, int to) {
+        for (int x = from; x < to; ++x)
+            if (png.pixel(x, row) != paper) return true;
+        return false;
+    };
+    for (int y = 1; y <= 11; ++y) {
+        const int line = plot.top() + int(p.toPixel(0, y).y());
+        const int between = plot.top() + int(p.toPixel(0, y + 0.5).y());
+        QVERIFY2(inkInRow(line, 0, plot.left() - 2), qPrintable(QString::number(y)));
+        QVERIFY2(!inkInRow(between, 0, plot.left() - 2), qPrintable(QString::number(y)));
+    }
+    // Under the plot: the numbers' row, then the title's row, both inked; above it the y title.
+    const double line = QFontMetricsF(figureFont(p)).height();
+    QVERIFY(inkInRow(plot.bottom() + int(line * 0.8), plot.left(), plot.right()));
+    QVERIFY(inkInRow(plot.bottom() + int(line * 1.8), plot.left(), plot.right()));
+    QVERIFY(inkInRow(plot.top() - int(line * 0.8), 0, plot.width() / 2));
+}
+
+// A figure wider than tall: landscape, as wide as the printable area.
+void ReportTest::wideFigurePrintsLandscape() {
+    auto f = planckWindow();
+    QVERIFY(f);
+    PlotSurface &p = *f->Picture1;
+    QVERIFY(figureSize(p).width() > figureSize(p).height());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("печать.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    fitPrinterToFigure(p, printer);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    QVERIFY(printPicture(p, printer));
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {path});
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
+    QVERIFY2(size.hasMatch(), qPrintable(info));
+    QVERIFY2(size.captured(1).toDouble() > size.captured(2).toDouble(), qPrintable(info)); // landscape
+    // Rendered: the ink spans the printable width.
+    const QString png = dir.filePath(QStringLiteral("page"));
+    popplerOutput(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), path, png});
+    const QImage page = rgb32(QImage(png + QStringLiteral(".png")));
+    QVERIFY(!page.isNull());
+    int left = page.width(), right = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 250) left = std::min(left, x), right = std::max(right, x);
+    const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Point);
+    const double pointsPerPixel = 72.0 / 30;
+    QVERIFY2((right - left + 1) * pointsPerPixel >= 0.97 * printable.width(),
+             qPrintable(QStringLiteral("%1..%2 of %3").arg(left).arg(right).arg(page.width())));
+}
+
+// After a plan run "Сохранить данные…" writes the run's table in the form picked: here semicolons
+// and decimal commas, read back as a Russian spreadsheet reads them.
+void ReportTest::planCsvThroughTheMenu() {
+    LocaleScope comma(commaLocale());
+    auto f = newForm();
+    QVERIFY(clickAndCatch(*f, "Command2").isEmpty());
+    QTemporaryDir dir;
+    const QString semicolons = QStringLiteral("CSV, точки с запятой и десятичные запятые (*.csv)");
+    bool proposed = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        user.stop();
+        // The locale's decimal comma proposes the semicolons, and the name the plan run.
+        proposed = dialog->selectedNameFilter() == semicolons &&
+                   dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text() ==
+                       QStringLiteral("план_эксперимента.csv");
+        dialog->setDirectory(dir.path());
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("план"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    user.start(20);
+    MessageCatcher catcher;
+    saveDataAs(*f->Picture1);
+    QVERIFY(proposed);
+    QCOMPARE(catcher.texts(), QStringList());
+    const QByteArray csv = readAll(dir.filePath(QStringLiteral("план.csv")));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
+    QVERIFY(lines[0].startsWith(QStringLiteral("\"№ опыта\";\"x1\"")));
+    for (int u = 1; u <= 24; ++u) {
+        const QStringList cells = lines[u].split(u';');
+        QCOMPARE(cells.size(), 12);
+        bool ok = false;
+        QCOMPARE(commaLocale().toDouble(cells[0], &ok), double(u));
+        QCOMPARE(commaLocale().toDouble(cells[9], &ok), double(u)); // "Y(u)=u": the response is u
+        const double fitted = commaLocale().toDouble(cells[10], &ok);
+        QVERIFY(ok);
+        QVERIFY(std::abs(commaLocale().toDouble(cells[11], &ok) - (u - fitted)) <=
+                1e-12 * (1 + std::abs(fitted)));
+        QVERIFY(ok);
+        QVERIFY(!cells[5].contains(u'.')); // k1 = 4,626E-50 with its comma
+    }
+    QVERIFY(lines[25].isEmpty()); // then the coefficients
+    QVERIFY(lines[27].startsWith(QStringLiteral("\"b0\";\"1\";")));
+}
+
+void ReportTest::nothingToSaveWritesNothing() {
+    auto f = newForm();
+    bool asked = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            asked = true;
+            dialog->reject();
+        }
+    });
+    user.start(20);
+    MessageCatcher catcher;
+    QAction *save = menuAction(*f->Picture1, QStringLiteral("Сохранить данные…"));
+    QVERIFY(save);
+    save->trigger();
+    QVERIFY(!asked);
+    QCOMPARE(catcher.texts(), QStringList{kNothingToSave});
+    // A plan run's table after it, and nothing again once the plot is cleared.
+    QVERIFY(clickAndCatch(*f, "Command2").isEmpty());
+    QVERIFY(!reportData(*f->Picture1).empty());
+    QVERIFY(click(*f, "Command5"));
+    QVERIFY(reportData(*f->Picture1).empty());
 }
 
 QTEST_MAIN(ReportTest)

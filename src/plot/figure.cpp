@@ -65,13 +65,15 @@ FigureAxes figureAxes(const PlotSurface &surface) {
 }
 
 QString scaleText(double scale) {
-    if (!(scale > 0) || !std::isfinite(scale)) return QLocale().toString(scale);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (!(scale > 0) || !std::isfinite(scale)) return locale.toString(scale);
     const int exponent = int(std::floor(std::log10(scale) + 1e-9));
+    if (exponent >= 0 && exponent <= 3) return locale.toString(scale, 'g', 4);
     const double mantissa = scale / std::pow(10.0, exponent);
-    if (exponent >= 0 && exponent <= 3) return QLocale().toString(scale, 'g', 4);
     const QString power = QStringLiteral("10^") + QString::number(exponent);
     if (std::abs(mantissa - 1) < 1e-9) return power;
-    return QLocale().toString(mantissa, 'g', 4) + QStringLiteral("·") + power;
+    return locale.toString(mantissa, 'g', 4) + QStringLiteral("·") + power;
 }
 
 QFont figureFont(const PlotSurface &surface) {
