@@ -332,7 +332,77 @@ void writeGraphFile() {
     file.write(text);
 }
 
+// A text-heavy plot: `loads` loaded graph tables, each printing its 55 rows down the plot.
+std::function<void(Form1 &)> graphsLoaded(int loads) {
+    return [=](Form1 &f) {
+        type(f, "Text12", "bench");
+        QAbstractButton *load = f.findChild<QAbstractButton *>(QStringLiteral("Command6"));
+        for (int k = 0; k < loads; ++k)
+            load->click();
+    };
+}
+
+// Texts all different, as many as the record holds operations, all over Picture1.
+void distinctTexts(Form1 &f) {
+    PlotSurface *p = f.findChild<PlotSurface *>(QStringLiteral("Picture1"));
+    for (int i = 0; i < int(PlotRecord::kMaxOps) - 100; ++i) {
+        p->setTextPosition(float(i % 7) * 2, float(i % 23) / 2);
+        p->printText(QString::number(i * 7919) + QStringLiteral(" E") + QString::number(i));
+    }
+}
+
+// The window resized from another client to this one, timed with the repaint of Picture1: the
+// whole record drawn again. The way back is not timed unless `both` (then each way is one step).
+void registerResize(const std::string &name, QSize client, QSize other, Action fill, bool both) {
+    benchmark::RegisterBenchmark(("zoom/" + name).c_str(), [=](benchmark::State &state) {
+        auto f = std::make_unique<Form1>();
+        f->show();
+        f->resize(client);
+        fill(*f);
+        QCoreApplication::processEvents();
+        PaintCounter paints(*f);
+        const bool which[2] = {true, false};
+        auto resize = [&](QSize size) {
+            f->resize(size);
+            if (showResult(paints, which)) return true;
+            state.SkipWithError("no repaint");
+            return false;
+        };
+        for (auto _ : state) {
+            if (both) {
+                if (!resize(f->size() == client ? other : client)) break;
+                continue;
+            }
+            state.PauseTiming();
+            const bool back = resize(other);
+            state.ResumeTiming();
+            if (!back || !resize(client)) break;
+        }
+    })->Unit(benchmark::kMillisecond);
+}
+
+// The text-heavy redraws (50 graph tables, the zoom one step or two smaller and back) at a 1080p,
+// 4K and 8K client, and (QT_SCALE_FACTOR=2) at a 4K client at a pixel ratio of 2; a record at its
+// bound of operations resized from 1080p to 8K: 394 graph tables of 165 operations, 65010 of
+// 65536, and as many different texts.
+void registerZoomRows(bool screen4k) {
+    auto redraw = [](const std::string &name, QSize client) {
+        registerResize("redraw-graphs-" + name, client, client - QSize(0, 16), graphsLoaded(50), true);
+    };
+    if (screen4k) {
+        redraw("4k-scale2", QSize(3840, 2160));
+        return;
+    }
+    redraw("1080p", QSize(1920, 1080));
+    redraw("4k", QSize(3840, 2160));
+    redraw("8k", QSize(7680, 4320));
+    const QSize k8(7680, 4320), hd(1920, 1080);
+    registerResize("resize-bound-graphs-8k", k8, hd, graphsLoaded(394), false);
+    registerResize("resize-bound-texts-8k", k8, hd, distinctTexts, false);
+}
+
 void registerAll(bool screen4k) {
+    registerZoomRows(screen4k);
     constexpr double T = 5700, Mv = 1e14, ML = 0.5e-6, Mr = 1e-8;
     // "N точек" 40 writes 42 of the curve's points; 20002 writes every one of them.
     auto planckBoxes = [](bool wavelength, bool file, const char *written = "40") {

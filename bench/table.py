@@ -18,7 +18,7 @@ def ms(name):
 names = sorted(n[4:] for n in median if n.startswith("cmd/"))
 # The live steps: timed against their limits (4 ms on 1920 x 1080, 8 ms on 3840 x 2160 at 200 %).
 live = sorted(n for n in median if n.startswith("live/"))
-width = max(len(n) for n in names + [n[5:] for n in live])
+width = max((len(n) for n in names + [n[5:] for n in live]), default=7)
 columns = ("arithm.", "draw+file", "screen", "painter", "p.ratio", "bare")
 print(f"{'command':<{width}}  {'time':>9}  {'floor':>9}  {'ratio':>5}" + "".join(f"  {c:>9}" for c in columns))
 worst = (0.0, "")
@@ -38,6 +38,17 @@ print(f"(ms, medians; ratio = time / floor; p.ratio = time / (arithm. + painter 
 for n in live:
     limit = 8.0 if n.endswith("-4k") else 4.0
     print(f"{n[5:]:<{width}}  {ms(n):9.3f}  (limit {limit:.0f} ms{'' if ms(n) < limit else ', OVER'})")
+
+# The zoom's rows: the text-heavy redraw at each screen against the one at 4K, and the resizes of
+# a record at its bound of operations.
+zoom = sorted(n for n in median if n.startswith("zoom/"))
+if zoom:
+    base = ms("zoom/redraw-graphs-4k") if "zoom/redraw-graphs-4k" in median else float("nan")
+    zwidth = max(len(n) - 5 for n in zoom)
+    print(f"{'zoom':<{zwidth}}  {'time':>9}  {'/ 4K':>5}")
+    for n in zoom:
+        print(f"{n[5:]:<{zwidth}}  {ms(n):9.3f}  {ms(n) / base:5.2f}")
+    print("(ms, medians; / 4K = time / the text-heavy redraw at 4K)")
 
 peer = sys.argv[2] if len(sys.argv) > 2 else ""
 pairs = {"planck-frequency": "planck-frequency", "plan-run": "plan-uniform-planck"}

@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
@@ -18,6 +17,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -540,8 +540,20 @@ void ExportTest::printingFitsThePictureToThePage() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    printer.setPageOrientation(QPageLayout::Landscape);
     QVERIFY(printPicture(p, printer));
-    QVERIFY(readAll(path).startsWith("%PDF"));
+    const QByteArray pdf = readAll(path);
+    QVERIFY(pdf.startsWith("%PDF"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    // On the printer's paper (A5 across: 595 x 420 points).
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+            .match(QString::fromLatin1(pdf));
+    QVERIFY(box.hasMatch());
+    QVERIFY2(std::abs(box.captured(1).toDouble() - 595.3) < 1 &&
+                 std::abs(box.captured(2).toDouble() - 419.5) < 1,
+             qPrintable(box.captured(0)));
 
     // Fitted: as wide as a tall page and centred on it; as high as a wide one.
     const QColor paper(255, 0, 255);
@@ -750,52 +762,18 @@ void ExportTest::saveCommandsAskAndReport() {
         file.write(old);
     }
 
-    QString question;
-    QVector<MessageCatcher::Box> errors;
-    bool typedIn = false;
-    QTimer user;
-    connect(&user, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
-                question = box->text();
-                (replace ? yes : box->button(QMessageBox::No))->click();
-            } else {
-                errors.push_back({box->windowTitle(),
-                                  box->text(),
-                                  int(box->buttons().size()),
-                                  box->informativeText(),
-                                  {}});
-                box->button(QMessageBox::Ok)->click();
-            }
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            if (typedIn) { // still open after the question: the user gives up
-                dialog->reject();
-                return;
-            }
-            typedIn = true;
-            dialog->setDirectory(folder);
-            if (!filter.isEmpty()) { // picked in the list, as the user does
-                auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-                QVERIFY(types);
-                types->setCurrentIndex(types->findText(filter));
-                emit types->activated(types->currentIndex());
-                emit types->textActivated(filter);
-            }
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(QStringLiteral("figure"));
-            if (!writable) QVERIFY(QDir(folder).removeRecursively());
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        }
-    });
-    user.start(20);
+    DialogUser user(folder, QStringLiteral("figure"), filter);
+    user.replace = replace;
+    user.beforePressing = [&] {
+        if (!writable) QVERIFY(QDir(folder).removeRecursively());
+    };
     if (data)
         saveDataAs(*f->Picture1);
     else
         savePictureAs(*f->Picture1);
-    user.stop();
-    QVERIFY(typedIn);
+    const QString question = user.questions.value(0);
+    const QVector<MessageCatcher::Box> &errors = user.boxes;
+    QVERIFY(user.typedIn);
     QCOMPARE(question.contains(QStringLiteral("figure.") + suffix), exists);
     if (message.isEmpty()) {
         QCOMPARE(errors.size(), 0);

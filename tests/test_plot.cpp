@@ -1,5 +1,6 @@
 // A bare plot surface, without a window: the image, the mapping of user coordinates and the grids.
 #include "plot/colours.h"
+#include "plot/contrast.h"
 #include "plot/grids.h"
 #include "plot/plot_surface.h"
 #include "plot_recorder.h"
@@ -55,6 +56,10 @@ struct Surfaces {
 class PlotTest : public QObject {
     Q_OBJECT
   private slots:
+    void contrastByTheFormula();
+    void readableColours_data();
+    void readableColours();
+    void plotColoursOnAnyBackground();
     void mainGridAtOffsets_data();
     void mainGridAtOffsets();
     void smallGridAtOffsets();
@@ -363,6 +368,98 @@ void PlotTest::rollBackToAMark() {
     QCOMPARE(p.recordMark(), mark);
     p.clear();
     QVERIFY(!p.rollBackTo(mark));
+}
+
+// WCAG 2's figures: black on white 21:1, #767676 the lightest grey that reads 4.5:1 on white.
+void PlotTest::contrastByTheFormula() {
+    QCOMPARE(relativeLuminance(qRgb(255, 255, 255)), 1.0);
+    QCOMPARE(relativeLuminance(qRgb(0, 0, 0)), 0.0);
+    QVERIFY(std::abs(relativeLuminance(qRgb(255, 0, 0)) - 0.2126) < 1e-12);
+    QVERIFY(std::abs(contrastRatio(qRgb(0, 0, 0), qRgb(255, 255, 255)) - 21) < 1e-12);
+    QCOMPARE(contrastRatio(qRgb(10, 20, 30), qRgb(10, 20, 30)), 1.0);
+    QCOMPARE(contrastRatio(qRgb(0, 0, 255), qRgb(255, 255, 0)),
+             contrastRatio(qRgb(255, 255, 0), qRgb(0, 0, 255)));
+    QVERIFY(contrastRatio(qRgb(0x76, 0x76, 0x76), qRgb(255, 255, 255)) >= 4.5);
+    QVERIFY(contrastRatio(qRgb(0x77, 0x77, 0x77), qRgb(255, 255, 255)) < 4.5);
+}
+
+void PlotTest::readableColours_data() {
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<QRgb>("background");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("black on white: kept") << qRgb(0, 0, 0) << qRgb(255, 255, 255) << 4.5 << true;
+    QTest::newRow("white on white: grey") << qRgb(255, 255, 255) << qRgb(255, 255, 255) << 4.5 << false;
+    QTest::newRow("white on a dark window: kept") << qRgb(255, 255, 255) << qRgb(53, 53, 53) << 4.5 << true;
+    QTest::newRow("black on black: lighter") << qRgb(1, 0, 0) << qRgb(0, 0, 0) << 3.0 << false;
+    QTest::newRow("red on black: kept") << qRgb(250, 0, 0) << qRgb(0, 0, 0) << 4.5 << true;
+    QTest::newRow("red on black, 7:1") << qRgb(250, 0, 0) << qRgb(0, 0, 0) << 7.0 << false;
+    QTest::newRow("blue on navy") << qRgb(0, 0, 255) << qRgb(0, 0, 128) << 3.0 << false;
+    QTest::newRow("grey grid on a light grey") << qRgb(200, 200, 200) << qRgb(170, 170, 170) << 1.67 << false;
+    QTest::newRow("yellow on white: darker") << qRgb(255, 255, 0) << qRgb(255, 255, 255) << 3.0 << false;
+    QTest::newRow("no colour reaches 21 on grey") << qRgb(0, 128, 0) << qRgb(128, 128, 128) << 21.0 << false;
+}
+
+// The colour nearest in lightness that reads: the same hue, the contrast asked for (or the most
+// there is), and not a step further than needed.
+void PlotTest::readableColours() {
+    QFETCH(QRgb, colour);
+    QFETCH(QRgb, background);
+    QFETCH(double, ratio);
+    QFETCH(bool, kept);
+    const QRgb got = withContrast(colour, background, ratio);
+    QCOMPARE(got == colour, kept);
+    const double best =
+        std::max(contrastRatio(qRgb(0, 0, 0), background), contrastRatio(qRgb(255, 255, 255), background));
+    QVERIFY(contrastRatio(got, background) >= std::min(ratio, best));
+    if (kept || ratio > best) return;
+    const QColor was(colour), now(got);
+    if (was.hslSaturation() > 0) QVERIFY(std::abs(was.hslHue() - now.hslHue()) <= 2);
+    // A step of the lightness back toward the colour reads no more.
+    const int back = now.lightness() + (now.lightness() < was.lightness() ? 3 : -3);
+    const QRgb nearer = QColor::fromHsl(was.hslHue(), was.hslSaturation(), back).rgb();
+    QVERIFY(contrastRatio(nearer, background) < ratio);
+}
+
+void PlotTest::plotColoursOnAnyBackground() {
+    const QRgb drawn[] = {kAxisBlack.rgb(), kGridGrey.rgb(), qRgb(250, 0, 0), qRgb(0, 0, 255),
+                          qRgb(0, 160, 0)};
+    PlotPalette colours;
+    colours.setBackground(qRgb(255, 255, 255)); // the standard scheme: every colour as drawn
+    for (QRgb c : drawn)
+        QCOMPARE(colours.shown(c), c);
+    for (QRgb background : {qRgb(0, 0, 0), qRgb(53, 53, 53), qRgb(0, 0, 128), qRgb(255, 255, 0)}) {
+        colours.setBackground(background);
+        for (QRgb c : drawn) {
+            const double onWhite = contrastRatio(c, qRgb(255, 255, 255));
+            QVERIFY2(contrastRatio(colours.shown(c), background) >= std::min(onWhite, kGraphicContrast),
+                     qPrintable(QColor(c).name() + QStringLiteral(" on ") + QColor(background).name()));
+        }
+    }
+    // A plot on black: the black axes turn a grey that reads, the texts white.
+    PlotSurface p(QStringLiteral("p"), QSize(80, 60));
+    QPalette scheme = p.palette();
+    scheme.setColor(QPalette::HighlightedText, Qt::black);
+    scheme.setColor(QPalette::ButtonText, Qt::black);
+    p.setPalette(scheme);
+    p.setScale(0, 0, 10, 10);
+    p.drawLine(0, 5, 10, 5, kAxisBlack);
+    const QRgb axis = p.image().pixel(p.toPixel(5, 5).toPoint());
+    QCOMPARE(axis, p.shownColour(kAxisBlack.rgb()));
+    QVERIFY(contrastRatio(axis, qRgb(0, 0, 0)) >= kGraphicContrast);
+    QVERIFY(contrastRatio(p.textColour().rgb(), qRgb(0, 0, 0)) >= kTextContrast);
+    // The legend's line shows the curve's colour as the picture shows it.
+    p.addLegendEntry(QStringLiteral("ось"), kAxisBlack);
+    QImage over(400, 300, QImage::Format_RGB32);
+    over.fill(Qt::black);
+    QPainter painter(&over);
+    p.paintLegendOver(painter, QSizeF(over.size()));
+    painter.end();
+    int shown = 0;
+    for (int y = 0; y < over.height(); ++y)
+        for (int x = 0; x < over.width(); ++x)
+            shown += over.pixel(x, y) == axis;
+    QVERIFY(shown > 10);
 }
 
 QTEST_MAIN(PlotTest)

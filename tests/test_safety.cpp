@@ -326,11 +326,11 @@ void SafetyTest::failedAppendLeavesWholeRecords() {
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit limited = saved;
     limited.rlim_cur = rlim_t(block.size()) + room;
-    auto *previous = std::signal(SIGXFSZ, SIG_IGN); // the failing write must fail, not kill
+    // The window ignores SIGXFSZ: the failing write fails instead of ending the program.
+    QVERIFY(std::signal(SIGXFSZ, SIG_IGN) == SIG_IGN);
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     const QVector<MessageCatcher::Box> boxes = recordPlanck(torn);
     ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
 
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, kInputMessage);
@@ -604,7 +604,8 @@ void SafetyTest::saveDialogAsksBeforeReplacing_data() {
     QTest::newRow("figure over figure.png, replaced") << "figure" << true << true << true << "figure.png";
     QTest::newRow("figure.png over figure.png, not replaced") << "figure.png" << true << false << true << "";
     QTest::newRow("figure, new") << "figure" << false << false << false << "figure.png";
-    QTest::newRow("figure.v2, new: saved as typed") << "figure.v2" << false << false << false << "figure.v2";
+    QTest::newRow("figure.v2, new: the format's suffix added")
+        << "figure.v2" << false << false << false << "figure.v2.png";
 }
 
 // The dialog of "Сохранить рисунок…", typed into as a user does: a name without ".png" over an
@@ -620,31 +621,12 @@ void SafetyTest::saveDialogAsksBeforeReplacing() {
     const QByteArray old = "an earlier figure";
     if (exists) QVERIFY(writeBytes(dir.filePath(QStringLiteral("figure.png")), old));
 
-    QString question;
-    bool typedIn = false;
-    QTimer user;
-    connect(&user, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            question = box->text();
-            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            if (typedIn) { // still open after the question: the user gives up
-                dialog->reject();
-                return;
-            }
-            typedIn = true;
-            dialog->setDirectory(dir.path());
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(typed);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection); // the question comes from it
-        }
-    });
-    user.start(20);
+    DialogUser user(dir.path(), typed);
+    user.replace = replace;
     savePictureAs(*f->Picture1);
-    user.stop();
-    QVERIFY(typedIn);
+    QVERIFY(user.typedIn);
+    QVERIFY(user.boxes.isEmpty());
+    const QString question = user.questions.value(0);
     QCOMPARE(!question.isEmpty(), asked);
     if (asked) QVERIFY2(question.contains(QStringLiteral("figure.png")), qPrintable(question));
     QStringList expected;

@@ -149,6 +149,7 @@ void ZoomTest::layoutZoomsWithTheClient_data() {
     QTest::newRow("1920x1061: the height binds, 1.8746") << QSize(1920, 1061) << 119 / 64.0;
     QTest::newRow("1920x1080: 1.908") << QSize(1920, 1080) << 122 / 64.0;
     QTest::newRow("1366x749: 1.323") << QSize(1366, 749) << 84 / 64.0;
+    QTest::newRow("1024x729: the width binds, 1.288") << QSize(1024, 729) << 82 / 64.0;
     QTest::newRow("1280x1024: the width binds, 1.610") << QSize(1280, 1024) << 103 / 64.0;
     QTest::newRow("1590x1132: exactly 2") << QSize(1590, 1132) << 2.0;
     QTest::newRow("700x500: smaller, zoom 1") << QSize(700, 500) << 1.0;
@@ -170,12 +171,13 @@ void ZoomTest::layoutZoomsWithTheClient() {
         QVERIFY2(within(c.widget->geometry(), times(c.geometry, s), 1), qPrintable(c.widget->objectName()));
         QCOMPARE(c.widget->font().pixelSize(), qRound(c.fontPixels * s));
     }
-    // The surfaces: their images in device pixels, the pen about s device-independent pixels.
+    // The surfaces: their images in device pixels, the pen about s device-independent pixels and
+    // at least 2 device pixels on a projector's 1366 x 768 or 1024 x 768 (s from 1.25).
     const double dpr = f->devicePixelRatioF();
     for (PlotSurface *p : {f->Picture1, f->Picture2}) {
         const QSize device = (QSizeF(p->contentsRect().size()) * dpr).toSize();
         QCOMPARE(p->image().size(), device);
-        QVERIFY(std::abs(p->penWidth() - s * dpr) <= 0.6);
+        QCOMPARE(p->penWidth(), std::max(qRound(s * dpr), s >= 1.25 ? 2 : 1));
     }
     // A mouse position maps back onto the user point drawn there.
     const QPointF user(7.5, 4.25);

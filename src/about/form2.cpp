@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <cmath>
+
 namespace {
 // Positions and sizes are given in 1/1440 inch, 15 to a pixel.
 QRect rectOf(int left, int top, int width, int height) {
@@ -44,13 +46,19 @@ Form2::Form2() {
 }
 
 void showAbout(MainWindow &f) {
-    if (!f.form2) {
+    const bool opening = !f.form2;
+    const double s = f.zoom ? f.zoom->factor() : 1.0;
+    if (opening) {
         auto *about = new Form2;
         applyTooltips(*about);
         about->setFont(f.font());
+        // Over a zoomed layout it opens at the layout's zoom, over the layout (at zoom 1 in its
+        // own place). Rounded up, so that its own zoom comes out the layout's.
+        if (s > 1) about->resize(int(std::ceil(about->width() * s)), int(std::ceil(about->height() * s)));
         f.form2 = about;
     }
     f.form2->show();
+    if (opening && s > 1) centreOverLayout(*f.form2, &f);
     f.form2->raise();
     f.form2->activateWindow();
 }

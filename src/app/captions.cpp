@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
 
@@ -37,17 +36,5 @@ void connectCaptions(Form1 &f) {
         auto *label = f.findChild<QLabel *>(QString::fromLatin1(c.label));
         auto *option = f.findChild<QRadioButton *>(QString::fromLatin1(c.option));
         new CaptionClicks(*label, *option);
-    }
-    for (const BoxCaption &c : kBoxCaptions) {
-        auto *box = f.findChild<QLineEdit *>(QString::fromLatin1(c.box));
-        QStringList texts;
-        QLabel *nearest = nullptr;
-        for (const char *name : c.labels) {
-            if (!name) continue;
-            nearest = f.findChild<QLabel *>(QString::fromLatin1(name));
-            texts.push_back(nearest->text().simplified());
-        }
-        nearest->setBuddy(box);
-        box->setAccessibleName(texts.join(u' '));
     }
 }

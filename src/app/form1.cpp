@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "about/form2.h"
+#include "app/accessibility.h"
 #include "app/axis_labels.h"
 #include "app/captions.h"
 #include "app/report_sources.h"
@@ -23,6 +24,7 @@
 #include "ui/tooltips.h"
 #include "ui/trap.h"
 #include "ui/zoom.h"
+#include "ui/zoom_style.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,7 +34,12 @@
 #include <QScrollBar>
 #include <QShortcut>
 
+#include <csignal>
+
 Form1::Form1(QWidget *parent) : MainWindow(parent) {
+    // A write past the file-size limit then fails with EFBIG, which every file path reports,
+    // instead of ending the program with all unsaved work.
+    std::signal(SIGXFSZ, SIG_IGN);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vornik5"));
     setWindowIcon(programIcon());
@@ -42,7 +49,10 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     small.setPixelSize(11);
     setFont(small);
     setGeometry(11, 30, 574, 442);
+    // What opens over the layout (tooltips, boxes, dialogs, menus) zooms with it.
+    setInterfaceZoom(1);
     buildLayout();
+    connect(zoom, &LayoutZoom::zoomChanged, this, [](double s) { setInterfaceZoom(s); });
     startUp();
     lessonLog = new LessonLog(*this);
     connectCommands();
@@ -57,9 +67,13 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     liveStep = new LiveStep(*this);
     installLessonCommands(*this);
     applyTooltips(*this);
+    nameControls(*this);
+    setReadingOrder(*this);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    setInterfaceZoom(1);
+}
 
 void Form1::startUp() {
     Option8->setChecked(true);

@@ -3,14 +3,15 @@
 
 #include "plot/picture_menu.h"
 #include "ui/zoom.h"
+#include "ui/zoom_style.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -25,12 +26,12 @@ QRect rectOf(int left, int top, int width, int height) {
 }
 
 // Option buttons and check boxes as narrow as 495 units (33 pixels) must still show "k1":
-// a tighter gap between the indicator and the caption.
-class CompactStyle : public QProxyStyle {
+// a tighter gap between the indicator and the caption (zoomed with the rest).
+class CompactStyle : public ZoomStyle {
   public:
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
-        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing) return 2;
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing) return scaled(2);
+        return ZoomStyle::pixelMetric(metric, option, widget);
     }
 };
 
@@ -42,6 +43,23 @@ QStyle *compactStyle() {
     }();
     return style;
 }
+
+// Qt's horizontal scroll bar steps its inverted controls the wrong way for the arrow keys (right
+// lowers the value): here right and left step up and down, as the track and its arrows do.
+class ScrollBar : public QScrollBar {
+  public:
+    using QScrollBar::QScrollBar;
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        const bool sideways = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+        if (orientation() == Qt::Horizontal && sideways && event->modifiers() == Qt::NoModifier) {
+            triggerAction(event->key() == Qt::Key_Right ? SliderSingleStepAdd : SliderSingleStepSub);
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
+    }
+};
 
 template <typename W> W *place(W *w, const char *name, QRect geometry) {
     w->setObjectName(QString::fromLatin1(name));
@@ -81,12 +99,13 @@ class Builder {
     }
     QScrollBar *scroll(const char *name, Qt::Orientation o, int l, int t, int w, int h, int min, int max,
                        int value) {
-        auto *bar = place(new QScrollBar(o, root_), name, rectOf(l, t, w, h));
+        auto *bar = place(new ScrollBar(o, root_), name, rectOf(l, t, w, h));
         bar->setRange(min, max);
         bar->setValue(value);
         bar->setSingleStep(1);
         bar->setPageStep(1);
         bar->setTracking(true);
+        bar->setFocusPolicy(Qt::StrongFocus); // in the Tab order, stepping with the arrows and pages
         return bar;
     }
     PlotSurface *plot(const char *name, int l, int t, int w, int h) {

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
-#include <QShortcut>
 #include <QStandardPaths>
 
 namespace {
@@ -71,13 +70,14 @@ void storeRecent(const QStringList &paths) {
     settings.setValue(kRecentKey, paths);
 }
 
-QAction *addLessonAction(PlotSurface &surface, const QString &text, const char *name,
-                         const QKeySequence &keys) {
-    auto *action = new QAction(text, &surface);
+// One action for the whole window, in both plots' menus: its keys work wherever the focus is,
+// with no second shortcut of the same keys to make them ambiguous.
+QAction *addLessonAction(Form1 &f, const QString &text, const char *name, const QKeySequence &keys) {
+    auto *action = new QAction(text, &f);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(keys);
-    action->setShortcutContext(Qt::WidgetShortcut); // the window's shortcut does the work
-    surface.addAction(action);
+    action->setShortcutContext(Qt::WindowShortcut);
+    f.addAction(action);
     return action;
 }
 
@@ -131,19 +131,17 @@ void openRecentLesson(Form1 &f, const QString &path) {
 }
 
 void installLessonCommands(Form1 &f) {
-    const QKeySequence openKeys(Qt::CTRL | Qt::Key_O);
-    const QKeySequence saveKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    QObject::connect(new QShortcut(openKeys, &f), &QShortcut::activated, &f,
-                     [&f] { openLessonWithDialog(f); });
-    QObject::connect(new QShortcut(saveKeys, &f), &QShortcut::activated, &f, [&f] { saveLessonAs(f); });
+    QAction *open = addLessonAction(f, kOpenLessonText, "openLesson", QKeySequence(Qt::CTRL | Qt::Key_O));
+    QObject::connect(open, &QAction::triggered, &f, [&f] { openLessonWithDialog(f); });
+    QAction *save =
+        addLessonAction(f, kSaveLessonText, "saveLesson", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QObject::connect(save, &QAction::triggered, &f, [&f] { saveLessonAs(f); });
     for (PlotSurface *surface : {f.Picture1, f.Picture2}) {
         auto *separator = new QAction(surface);
         separator->setSeparator(true);
         surface->addAction(separator);
-        QObject::connect(addLessonAction(*surface, kOpenLessonText, "openLesson", openKeys),
-                         &QAction::triggered, &f, [&f] { openLessonWithDialog(f); });
-        QObject::connect(addLessonAction(*surface, kSaveLessonText, "saveLesson", saveKeys),
-                         &QAction::triggered, &f, [&f] { saveLessonAs(f); });
+        surface->addAction(open);
+        surface->addAction(save);
         addRecentMenu(f, *surface);
     }
 }

@@ -50,6 +50,8 @@ QString systemReason(int error) {
         return QStringLiteral("Открыто слишком много файлов");
     case EIO:
         return QStringLiteral("Ошибка ввода-вывода");
+    case ENOMEM:
+        return QStringLiteral("Недостаточно памяти");
     default:
         return QStringLiteral("Системная ошибка %1").arg(error);
     }

@@ -1,6 +1,7 @@
 #include "plot/legend.h"
 
 #include "core/number_text.h"
+#include "plot/contrast.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -53,7 +54,7 @@ QRectF legendBox(const QRectF &area, const std::vector<LegendEntry> &entries, co
 
 void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
                  const QFont &font, double unit, const QColor &background, const QColor &textColour,
-                 const std::vector<QRectF> &keepClear) {
+                 const std::vector<QRectF> &keepClear, const PlotPalette *colours) {
     if (entries.empty() || area.isEmpty()) return;
     const QStringList lines = legendLines(entries);
     const Metrics m = metricsOf(lines, font, unit, painter.device());
@@ -72,7 +73,8 @@ void paintLegend(QPainter &painter, const QRectF &area, const std::vector<Legend
     for (size_t i = 0; i < entries.size(); ++i) {
         const LegendEntry &entry = entries[i];
         const double middle = y + line / 2;
-        painter.setPen(QPen(QColor(entry.rgb), 2 * unit, Qt::SolidLine, Qt::FlatCap));
+        const QRgb shown = colours ? colours->shown(entry.rgb) : entry.rgb; // as the curve shows
+        painter.setPen(QPen(QColor(shown), 2 * unit, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(box.left() + pad, middle), QPointF(box.left() + pad + swatch, middle));
         painter.setPen(textColour);
         painter.drawText(QRectF(box.left() + pad + swatch + gap, y, textWidth + unit, line),

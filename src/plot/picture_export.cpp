@@ -4,17 +4,20 @@
 #include "plot/plot_surface.h"
 #include "plot/report_data.h"
 
+#include "core/data_file.h"
+#include "core/file_error.h"
+#include "core/whole_file.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
+#include <cerrno>
 
 namespace {
 
@@ -76,11 +79,19 @@ bool writePdf(const PlotSurface &surface, QIODevice &device) {
     return painter.end();
 }
 
-// Leaves the file as it was (the new one is dropped) and notes why.
-bool failed(QSaveFile &file, QString *reason) {
-    if (reason) *reason = file.errorString();
-    file.cancelWriting();
-    return false;
+// The figure fitted to the printable area of a page; the painter's origin is that area's corner.
+bool paintOnPage(const PlotSurface &surface, QPagedPaintDevice &device, const QPageLayout &layout,
+                 int resolution) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const QRect area = layout.paintRectPixels(resolution);
+    paintFigureFitted(surface, painter, QRectF(QPointF(0, 0), QSizeF(area.size())));
+    return painter.end();
+}
+
+// What a writer drew into the buffer, or nothing when it failed.
+QByteArray drawnInto(QBuffer &buffer, bool drawn) {
+    return drawn ? buffer.data() : QByteArray();
 }
 
 } // namespace
@@ -124,32 +135,61 @@ void paintPictureFitted(const PlotSurface &surface, QPainter &painter, const QRe
     painter.restore();
 }
 
-bool savePictureFile(const PlotSurface &surface, const QString &path, PictureFormat format, QString *reason) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failed(file, reason);
-    bool written = false;
+QByteArray pictureBytes(const PlotSurface &surface, PictureFormat format) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     switch (format) {
     case PictureFormat::png:
-        written = figureImage(surface).save(&file, "PNG");
-        break;
+        return drawnInto(buffer, figureImage(surface).save(&buffer, "PNG"));
     case PictureFormat::svg:
-        written = writeSvg(surface, file);
-        break;
+        return drawnInto(buffer, writeSvg(surface, buffer));
     case PictureFormat::pdf:
-        written = writePdf(surface, file);
         break;
     }
-    if (!written) return failed(file, reason);
-    return file.commit() || failed(file, reason);
+    return drawnInto(buffer, writePdf(surface, buffer));
 }
 
-bool printPicture(const PlotSurface &surface, QPrinter &printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    // The painter's origin is the top-left corner of the printable area.
-    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    paintFigureFitted(surface, painter, QRectF(QPointF(0, 0), QSizeF(area.size())));
-    return painter.end();
+QByteArray printedPdfBytes(const PlotSurface &surface, const QPrinter &printer) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(printer.docName());
+        pdf.setCreator(printer.creator());
+        pdf.setPdfVersion(printer.pdfVersion());
+        pdf.setResolution(printer.resolution());
+        pdf.setPageLayout(printer.pageLayout());
+        drawn = paintOnPage(surface, pdf, pdf.pageLayout(), pdf.resolution());
+    } // the writer ends the file as it goes
+    return drawnInto(buffer, drawn);
+}
+
+bool saveWhole(const QString &path, const std::function<QByteArray()> &render, QString *reason) {
+    try {
+        const QByteArray bytes = render();
+        // Qt's writers fail only when they cannot get memory.
+        if (bytes.isEmpty()) throw FileError(path, systemReason(ENOMEM));
+        writeWholeFile(path, bytes);
+        return true;
+    } catch (const FileError &e) {
+        if (reason) *reason = e.reason();
+    } catch (const std::bad_alloc &) {
+        if (reason) *reason = systemReason(ENOMEM);
+    }
+    return false;
+}
+
+bool savePictureFile(const PlotSurface &surface, const QString &path, PictureFormat format, QString *reason) {
+    return saveWhole(
+        path, [&] { return pictureBytes(surface, format); }, reason);
+}
+
+bool printPicture(const PlotSurface &surface, QPrinter &printer, QString *reason) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return saveWhole(
+            printer.outputFileName(), [&] { return printedPdfBytes(surface, printer); }, reason);
+    return paintOnPage(surface, printer, printer.pageLayout(), printer.resolution());
 }
 
 QByteArray curvesCsv(const std::vector<LegendEntry> &entries) {
@@ -157,9 +197,6 @@ QByteArray curvesCsv(const std::vector<LegendEntry> &entries) {
 }
 
 bool saveCurvesCsv(const PlotSurface &surface, const QString &path, QString *reason, CsvForm form) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failed(file, reason);
-    const QByteArray csv = csvBytes(reportData(surface), form);
-    if (file.write(csv) != csv.size()) return failed(file, reason);
-    return file.commit() || failed(file, reason);
+    return saveWhole(
+        path, [&] { return csvBytes(reportData(surface), form); }, reason);
 }

@@ -2,6 +2,11 @@
 // resolution, as SVG and PDF drawn again from the kept operations as vectors (lines, circles,
 // curves as polylines, texts as text), on paper fitted to the page, and the curves of its legend
 // as CSV. Every picture includes the legend while it is shown.
+//
+// Every file is drawn into memory first and then written by writeWholeFile (core/whole_file.h):
+// Qt's SVG and PDF writers drop a short write without a word, and a file written in place would be
+// cut by a full disk or a file-size limit. So a save either replaces the file whole or leaves the
+// old one byte for byte, and its failure comes with the system's reason.
 #pragma once
 
 #include "core/data_table.h"
@@ -11,6 +16,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class PlotSurface;
@@ -29,12 +35,19 @@ QImage pictureImage(const PlotSurface &surface);
 // The picture drawn from the kept operations, as large as fits `page` and centred in it.
 void paintPictureFitted(const PlotSurface &surface, QPainter &painter, const QRectF &page);
 
-// Each writes the whole file or nothing (the file is replaced only when it is complete); false
-// when it cannot be written, with the reason in `reason` if given.
+// The file of a picture in that format, as bytes; empty when Qt's writer fails (no memory).
+QByteArray pictureBytes(const PlotSurface &surface, PictureFormat format);
+// The PDF that printing the picture to a file gives: the printer's page, resolution and title.
+QByteArray printedPdfBytes(const PlotSurface &surface, const QPrinter &printer);
+
+// The one way a picture or data file is written: `render` gives the file's bytes, written whole or
+// not at all. False when it cannot be written, with the system's reason in `reason` if given.
+bool saveWhole(const QString &path, const std::function<QByteArray()> &render, QString *reason = nullptr);
 bool savePictureFile(const PlotSurface &surface, const QString &path, PictureFormat format,
                      QString *reason = nullptr);
 // The picture on the printer's page, fitted to its printable area; false when the printer fails.
-bool printPicture(const PlotSurface &surface, QPrinter &printer);
+// Printing to a PDF file is a save: the file is written as saveWhole writes.
+bool printPicture(const PlotSurface &surface, QPrinter &printer, QString *reason = nullptr);
 
 // The curves as CSV in UTF-8 (report_data.h's curvesTable), commas and decimal points.
 QByteArray curvesCsv(const std::vector<LegendEntry> &entries);

@@ -4,6 +4,7 @@
 #include "plot/picture_export.h"
 #include "plot/plot_surface.h"
 #include "plot/report_data.h"
+#include "plot/save_dialog.h"
 #include "ui/trap.h"
 
 #include <QAction>
@@ -18,8 +19,8 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
-#include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 // The folder of the last file saved in this run; the user's pictures folder at first.
@@ -31,52 +32,17 @@ QString &lastFolder() {
     return folder;
 }
 
-struct NameFilter {
-    QString filter;
-    QString suffix;
-};
-
-const std::array<NameFilter, 3> kPictureFilters{{
+const std::vector<NameFilter> kPictureFilters{{
     {QStringLiteral("PNG (*.png)"), QStringLiteral("png")},
     {QStringLiteral("SVG (*.svg)"), QStringLiteral("svg")},
     {QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")},
 }};
 
-// A save dialog whose name filter chooses the suffix. The dialog adds it to a name typed without
-// one before it asks whether to replace an existing file, so "figure" over figure.png is asked
-// about as "figure.png" is. Qt's own dialog, because a native one may ask about the name before
-// the suffix is added.
-template <size_t N>
-void configureSaveDialog(QFileDialog &dialog, const QString &title, const QString &proposed,
-                         const std::array<NameFilter, N> &filters) {
-    dialog.setWindowTitle(title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    QStringList names;
-    for (const NameFilter &f : filters)
-        names.push_back(f.filter);
-    dialog.setNameFilters(names);
-    const QString proposedSuffix = QFileInfo(proposed).suffix().toLower();
-    const NameFilter *chosen = &filters[0];
-    for (const NameFilter &f : filters)
-        if (f.suffix == proposedSuffix) chosen = &f;
-    dialog.selectNameFilter(chosen->filter);
-    dialog.setDefaultSuffix(chosen->suffix);
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString &name) {
-        for (const NameFilter &f : filters)
-            if (f.filter == name) dialog.setDefaultSuffix(f.suffix);
-    });
-    dialog.setDirectory(QFileInfo(proposed).absolutePath());
-    dialog.selectFile(QFileInfo(proposed).fileName());
-}
-
-// The file the dialog asked about, or an empty string when it was cancelled.
-QString askForFile(QFileDialog &dialog) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const QString path = dialog.selectedFiles().constFirst();
-    lastFolder() = QFileInfo(path).absolutePath();
-    return path;
+// The file chosen in the dialog, or an empty string when it was cancelled.
+QString askForFile(SaveDialog &dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty()) return {};
+    lastFolder() = QFileInfo(dialog.chosenPath()).absolutePath();
+    return dialog.chosenPath();
 }
 
 // What the picture shows ("Планк_5700K.png"), or the surface's name and the time.
@@ -89,12 +55,16 @@ QString proposedPath(const PlotSurface &surface, const QString &suffix) {
 }
 
 // The two forms of CSV, the form of the locale's decimal separator first chosen.
-const std::array<NameFilter, 2> kCsvFilters{{
+const std::vector<NameFilter> kCsvFilters{{
     {QStringLiteral("CSV, запятые и десятичные точки (*.csv)"), QStringLiteral("csv")},
     {QStringLiteral("CSV, точки с запятой и десятичные запятые (*.csv)"), QStringLiteral("csv")},
 }};
 CsvForm csvFormOf(const QString &filter) {
     return filter == kCsvFilters[1].filter ? CsvForm::semicolon : CsvForm::comma;
+}
+void selectLocaleCsv(QFileDialog &dialog) {
+    const CsvForm form = csvFormFor(QLocale().decimalPoint());
+    dialog.selectNameFilter(kCsvFilters[form == CsvForm::semicolon ? 1 : 0].filter);
 }
 
 // As a data file's failure is shown: the path, then the reason.
@@ -103,9 +73,11 @@ QString failure(const QString &path, const QString &reason) {
 }
 
 QAction *addCommand(PlotSurface &surface, const QString &text, const char *name,
-                    void (*command)(PlotSurface &)) {
+                    void (*command)(PlotSurface &), const QKeySequence &key) {
     auto *action = new QAction(text, &surface);
     action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut); // the plot that has the focus
     QObject::connect(action, &QAction::triggered, &surface, [&surface, command] { command(surface); });
     surface.addAction(action);
     return action;
@@ -113,9 +85,12 @@ QAction *addCommand(PlotSurface &surface, const QString &text, const char *name,
 } // namespace
 
 void addPictureMenu(PlotSurface &surface) {
-    addCommand(surface, kSavePictureText, "savePicture", savePictureAs);
-    addCommand(surface, kPrintPictureText, "printPicture", printPictureWithDialog);
-    addCommand(surface, kCopyPictureText, "copyPicture", [](PlotSurface &s) { copyPicture(s); });
+    addCommand(surface, kSavePictureText, "savePicture", savePictureAs, QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(surface, kPrintPictureText, "printPicture", printPictureWithDialog,
+               QKeySequence(Qt::CTRL | Qt::Key_P));
+    addCommand(
+        surface, kCopyPictureText, "copyPicture", [](PlotSurface &s) { copyPicture(s); },
+        QKeySequence(Qt::CTRL | Qt::Key_C));
     // In the window's zoomed font (a menu is a window of its own and inherits no font).
     surface.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&surface, &QWidget::customContextMenuRequested, &surface, [&surface](QPoint at) {
@@ -129,7 +104,9 @@ void addCurveMenu(PlotSurface &surface) {
     auto *separator = new QAction(&surface);
     separator->setSeparator(true);
     surface.addAction(separator);
-    addCommand(surface, kSaveDataText, "saveData", saveDataAs);
+    // Ctrl+Shift+S saves the lesson, the whole window.
+    addCommand(surface, kSaveDataText, "saveData", saveDataAs,
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     auto *legend = new QAction(kLegendText, &surface);
     legend->setObjectName(QStringLiteral("showLegend"));
     legend->setCheckable(true);
@@ -163,13 +140,12 @@ void configureSavePictureDialog(QFileDialog &dialog, const QString &proposed) {
 
 void configureSaveDataDialog(QFileDialog &dialog, const QString &proposed) {
     configureSaveDialog(dialog, kSaveDataText.chopped(1), proposed, kCsvFilters);
-    const CsvForm form = csvFormFor(QLocale().decimalPoint());
-    dialog.selectNameFilter(kCsvFilters[form == CsvForm::semicolon ? 1 : 0].filter);
+    selectLocaleCsv(dialog);
 }
 
 void savePictureAs(PlotSurface &surface) {
-    QFileDialog dialog(surface.window());
-    configureSavePictureDialog(dialog, proposedPath(surface, QStringLiteral("png")));
+    SaveDialog dialog(surface.window(), kSavePictureText.chopped(1),
+                      proposedPath(surface, QStringLiteral("png")), kPictureFilters);
     const QString path = askForFile(dialog);
     if (path.isEmpty()) return; // cancelled
     // The name filter set the default suffix; a suffix typed in the name overrides it.
@@ -188,7 +164,16 @@ void printPictureWithDialog(PlotSurface &surface) {
     QPrintDialog dialog(&printer, surface.window());
     dialog.setWindowTitle(kPrintPictureText.chopped(1));
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!printPicture(surface, printer)) showError(surface.window(), kPictureNotPrinted);
+    printReporting(surface, printer);
+}
+
+void printReporting(PlotSurface &surface, QPrinter &printer) {
+    QString reason;
+    if (printPicture(surface, printer, &reason)) return;
+    if (reason.isEmpty())
+        showError(surface.window(), kPictureNotPrinted);
+    else
+        showError(surface.window(), kPictureNotPrinted, failure(printer.outputFileName(), reason));
 }
 
 void saveDataAs(PlotSurface &surface) {
@@ -196,8 +181,9 @@ void saveDataAs(PlotSurface &surface) {
         showError(surface.window(), kNothingToSave); // no file is asked for, none is written
         return;
     }
-    QFileDialog dialog(surface.window());
-    configureSaveDataDialog(dialog, proposedPath(surface, QStringLiteral("csv")));
+    SaveDialog dialog(surface.window(), kSaveDataText.chopped(1),
+                      proposedPath(surface, QStringLiteral("csv")), kCsvFilters);
+    selectLocaleCsv(dialog);
     const QString path = askForFile(dialog);
     if (path.isEmpty()) return; // cancelled
     QString reason;

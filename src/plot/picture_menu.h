@@ -9,6 +9,7 @@
 class PlotSurface;
 class QFileDialog;
 class QMenu;
+class QPrinter;
 
 inline const QString kSavePictureText = QStringLiteral("Сохранить рисунок…");
 inline const QString kPrintPictureText = QStringLiteral("Печать рисунка…");
@@ -23,9 +24,11 @@ inline const QString kPictureNotPrinted = QStringLiteral("Не удалось н
 // "Сохранить данные…" with no curve and no plan run on the plot: no file is written.
 inline const QString kNothingToSave = QStringLiteral("Нет данных для сохранения: на графике нет кривых");
 
-// Adds the picture commands to the surface's context menu.
+// Adds the picture commands to the surface's context menu, with their keys while the surface has
+// the focus: Ctrl+S saves, Ctrl+P prints, Ctrl+C copies.
 void addPictureMenu(PlotSurface &surface);
-// Adds, after a separator, "Сохранить данные…" and the checkable "Легенда" (checked) to it.
+// Adds, after a separator, "Сохранить данные…" (Ctrl+Shift+D) and the checkable "Легенда" (checked)
+// to it.
 void addCurveMenu(PlotSurface &surface);
 // The context menu, in the surface's (zoomed) font; the caller owns it.
 QMenu *newPictureMenu(PlotSurface &surface);
@@ -39,9 +42,9 @@ QString defaultPictureName(const QString &surfaceName, const QDateTime &when,
 bool savePicture(const PlotSurface &surface, const QString &path);
 // Puts the surface's picture with its legend on the clipboard.
 void copyPicture(const PlotSurface &surface);
-// The save dialog, proposing the given path: PNG, SVG or PDF, chosen by the name filter, whose
-// suffix is added to a name typed without one before the question whether to replace an existing
-// file is asked.
+// The save dialog's set-up (save_dialog.h), proposing the given path: PNG, SVG or PDF, chosen by
+// the name filter, whose suffix is added to a name typed without one of them before the question
+// whether to replace an existing file is asked.
 void configureSavePictureDialog(QFileDialog &dialog, const QString &proposed);
 // The same for the data: two forms of CSV, commas and decimal points or semicolons and decimal
 // commas (what a Russian spreadsheet reads), the locale's form chosen.
@@ -51,5 +54,8 @@ void configureSaveDataDialog(QFileDialog &dialog, const QString &proposed);
 void savePictureAs(PlotSurface &surface);
 // "Печать рисунка…": the system's print dialog, then the picture fitted to the page.
 void printPictureWithDialog(PlotSurface &surface);
+// Prints on the printer the dialog set up, with the message box when it fails (a PDF file that
+// cannot be written: its path and the reason).
+void printReporting(PlotSurface &surface, QPrinter &printer);
 // "Сохранить данные…": asks for the file, then writes the curves of the legend as CSV.
 void saveDataAs(PlotSurface &surface);

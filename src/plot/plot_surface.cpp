@@ -4,10 +4,13 @@
 #include "plot/picture_menu.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <cmath>
@@ -18,16 +21,24 @@ PlotSurface::PlotSurface(const QString &name, QSize drawingSize, QWidget *parent
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus); // Tab reaches it: its menu and its keys work from the keyboard
     dpr_ = devicePixelRatioF();
     image_ = QImage((QSizeF(drawingSize) * dpr_).toSize(), QImage::Format_RGB32);
     width_ = image_.width();
     height_ = image_.height();
     stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
     pen_ = std::max(1, qRound(dpr_));
+    colours_.setBackground(backgroundColour().rgb());
     setDeviceFont();
     image_.fill(backgroundColour());
     startRecord();
     addPictureMenu(*this);
+}
+
+int PlotSurface::penFor(double zoom, double dpr) {
+    const int pen = std::max(1, qRound(zoom * dpr));
+    // From a zoom of 1.25 (a 1366 x 768 or 1024 x 768 projector) one pixel is too faint.
+    return zoom >= 1.25 ? std::max(pen, 2) : pen;
 }
 
 void PlotSurface::setDeviceFont() {
@@ -40,7 +51,11 @@ QColor PlotSurface::backgroundColour() const {
     return palette().color(QPalette::HighlightedText);
 }
 QColor PlotSurface::textColour() const {
-    return palette().color(QPalette::ButtonText);
+    const QRgb scheme = palette().color(QPalette::ButtonText).rgb(), background = backgroundColour().rgb();
+    // Where the scheme's own colour does not read, one that reads clearly from the back of a room.
+    return QColor(contrastRatio(scheme, background) >= kTextContrast
+                      ? scheme
+                      : withContrast(scheme, background, kChosenTextContrast));
 }
 
 void PlotSurface::startRecord() {
@@ -125,7 +140,7 @@ void PlotSurface::plotPoints(const float *x, const float *y, int n, QRgb rgb) {
     if (n <= 0) return;
     keepPoints(x, y, n, rgb);
     Dirty box;
-    drawCurve(x, y, n, rgb, box);
+    drawCurve(x, y, n, colours_.shown(rgb), box);
     if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
     if (pointListeners_)
         for (int j = 0; j < n; ++j)
@@ -306,7 +321,7 @@ void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour
     op.rgb = colour.rgb();
     op.a = x1, op.b = y1, op.c = x2, op.d = y2;
     keepOp(op);
-    lineImpl(x1, y1, x2, y2, op.rgb);
+    lineImpl(x1, y1, x2, y2, colours_.shown(op.rgb));
 }
 
 void PlotSurface::circleImpl(float x, float y, float radius, QRgb rgb) {
@@ -337,7 +352,7 @@ void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
     op.rgb = colour.rgb();
     op.a = x, op.b = y, op.c = radius;
     keepOp(op);
-    circleImpl(x, y, radius, op.rgb);
+    circleImpl(x, y, radius, colours_.shown(op.rgb));
 }
 
 void PlotSurface::setTextPosition(float x, float y) {
@@ -412,14 +427,15 @@ void PlotSurface::replayInto(const PlotRecord &record) {
             scaleImpl(op.a, op.b, op.c, op.d);
             break;
         case PlotRecord::Op::Line:
-            lineImpl(op.a, op.b, op.c, op.d, op.rgb);
+            lineImpl(op.a, op.b, op.c, op.d, colours_.shown(op.rgb));
             break;
         case PlotRecord::Op::Circle:
-            circleImpl(op.a, op.b, op.c, op.rgb);
+            circleImpl(op.a, op.b, op.c, colours_.shown(op.rgb));
             break;
         case PlotRecord::Op::Points:
             curve_.on = false;
-            drawCurve(record.xs.data() + op.first, record.ys.data() + op.first, op.count, op.rgb, box);
+            drawCurve(record.xs.data() + op.first, record.ys.data() + op.first, op.count,
+                      colours_.shown(op.rgb), box);
             break;
         case PlotRecord::Op::Text:
             textImpl(QPointF(op.a, op.b), record.texts[op.first]);
@@ -430,6 +446,7 @@ void PlotSurface::replayInto(const PlotRecord &record) {
 
 void PlotSurface::rebuild() {
     endText();
+    colours_.setBackground(backgroundColour().rgb());
     const QSize area = contentsRect().size();
     if (area.isEmpty()) return;
     dpr_ = devicePixelRatioF();
@@ -442,8 +459,9 @@ void PlotSurface::rebuild() {
         bits_ = nullptr;
         mayBeShared_ = true;
     }
-    const double zoom = baseSize_.width() > 0 ? double(area.width()) / baseSize_.width() : 1.0;
-    pen_ = std::max(1, qRound(zoom * dpr_));
+    // Half a pixel of the zoomed width spare: the layout's zoom, not its rounding, decides.
+    const double zoom = baseSize_.width() > 0 ? (area.width() + 0.5) / baseSize_.width() : 1.0;
+    pen_ = penFor(zoom, dpr_);
     setDeviceFont();
     textCache_.clear();
     forgetTexts(); // placed again by the replay, in the new image's pixels
@@ -534,6 +552,37 @@ void PlotSurface::paintEvent(QPaintEvent *event) {
         painter.translate(area.topLeft());
         paintOverlays(painter, frame);
     }
+    if (hasFocus()) { // the style's focus frame, over the sunken border
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        painter.resetTransform(); // the overlays may have moved it
+        painter.setClipRect(event->rect());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+namespace {
+// There the window system itself turns the menu key into a context menu asked for by keyboard.
+bool menuKeySendsContextMenu() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("windows");
+}
+} // namespace
+
+bool PlotSurface::event(QEvent *event) {
+    // The menu key (a context menu asked for from the keyboard) and Shift+F10 open the menu in the
+    // middle of the plot rather than at its corner.
+    const bool fromKeyboard =
+        event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard;
+    const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+    const bool menuKey = key && ((key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) ||
+                                 (key->key() == Qt::Key_Menu && !menuKeySendsContextMenu()));
+    if ((fromKeyboard || menuKey) && contextMenuPolicy() == Qt::CustomContextMenu) {
+        emit customContextMenuRequested(contentsRect().center());
+        return true;
+    }
+    return QFrame::event(event);
 }
 
 void PlotSurface::updateLegendImage() {
@@ -560,7 +609,7 @@ void PlotSurface::updateLegendImage() {
     if (legendRect_.isEmpty()) return;
     QPainter painter(&legendImage_);
     painter.translate(-QPointF(legendRect_.topLeft()));
-    paintLegend(painter, local, legend_, textFont, unit, backgroundColour(), textColour(), texts);
+    paintLegend(painter, local, legend_, textFont, unit, backgroundColour(), textColour(), texts, &colours_);
 }
 
 std::vector<QRectF> PlotSurface::textRects(QSizeF target) const {
@@ -590,7 +639,7 @@ void PlotSurface::replay(QPainter &painter, QSizeF target, const QFont &textFont
     painter.setFont(textFont);
     painter.setBrush(Qt::NoBrush);
     for (const PlotRecord::Op &op : record_.ops) {
-        const QColor colour(op.rgb);
+        const QColor colour(colours_.shown(op.rgb));
         QPen pen(colour, unit, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
         switch (op.kind) {
         case PlotRecord::Op::Scale:
@@ -689,6 +738,7 @@ void PlotSurface::addLegendEntry(const QString &text, const QColor &colour, cons
     if (legend_.size() > kMaxLegendEntries) legend_.erase(legend_.begin()); // the oldest curve's name
     ++legendGeneration_;
     update(contentsRect());
+    emit legendEntryAdded(int(legend_.size()) - 1);
 }
 
 QStringList PlotSurface::legendEntries() const {
@@ -707,7 +757,7 @@ void PlotSurface::paintLegendOver(QPainter &painter, QSizeF target, const QFont 
     const double unit = baseSize_.width() > 0 ? target.width() / baseSize_.width() : 1.0;
     if (legendVisible_ && !legend_.empty())
         paintLegend(painter, QRectF(QPointF(0, 0), target), legend_, textFont, unit, backgroundColour(),
-                    textColour(), textRects(target));
+                    textColour(), textRects(target), &colours_);
     if (!overlays_.empty()) paintOverlays(painter, overlayFrame(target, textFont, painter.device()));
 }
 

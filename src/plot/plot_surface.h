@@ -6,7 +6,8 @@
 // its last clear (a PlotRecord) and draws them again whenever that size, the screen's pixel ratio,
 // the palette or the font changes, so nothing drawn is lost on a zoom or a move to another screen.
 // Lines, circles and points are drawn with a pen about as wide as the zoom factor (in device-
-// independent pixels); at the layout's own size the pen is one pixel, as it always was.
+// independent pixels), at least 2 device pixels from a zoom of 1.25 (penFor); at the layout's own
+// size the pen is one pixel, as it always was.
 //
 // Curves: a command draws a curve point by point, and at a fine pixel grid its steep parts would
 // fall apart into loose dots. So points of one curve that land more than a pixel apart are joined
@@ -29,6 +30,7 @@
 #include <QStaticText>
 #include <QStringList>
 
+#include "plot/contrast.h"
 #include "plot/legend.h"
 #include "plot/overlays.h"
 #include "ui/scaled_font.h"
@@ -79,10 +81,10 @@ class PlotSurface : public QFrame {
     void plotPoint(float x, float y, QRgb rgb) {
         keepPoints(&x, &y, 1, rgb);
         if (pen_ == 1) [[likely]] {
-            drawOnePixel(x, y, rgb);
+            drawOnePixel(x, y, colours_.shown(rgb));
         } else {
             Dirty box;
-            drawCurve(&x, &y, 1, rgb, box);
+            drawCurve(&x, &y, 1, colours_.shown(rgb), box);
             if (box.right >= 0) markDirty(box.left, box.top, box.right, box.bottom);
         }
         if (pointListeners_) emitPointPlotted(x, y, rgb);
@@ -105,8 +107,14 @@ class PlotSurface : public QFrame {
     QPointF fromWidget(QPointF at) const;
     // The pen's width in device pixels.
     int penWidth() const { return pen_; }
+    // The pen at a zoom (the drawing area's width over its width at zoom 1) and pixel ratio.
+    static int penFor(double zoom, double dpr);
+    // The palette's highlight-text colour; texts in its button-text colour, made readable on it.
     QColor backgroundColour() const;
     QColor textColour() const;
+    // The colour the picture shows for a colour drawn (as readable on the background as it is
+    // on white).
+    QRgb shownColour(QRgb drawn) const { return colours_.shown(drawn); }
 
     const PlotRecord &record() const { return record_; }
     // Draws the record into `painter` over the rectangle (0, 0, target): the background, the
@@ -174,8 +182,10 @@ class PlotSurface : public QFrame {
     void circleDrawn(QPointF centre, double radius, QColor colour);
     void pointPlotted(QPointF at, QColor colour);
     void textPrinted(QPointF at, QString text);
+    void legendEntryAdded(int index); // the entry at index is new (a redraw adds none)
 
   protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -351,6 +361,7 @@ class PlotSurface : public QFrame {
     int width_ = 0, height_ = 0;
     double dpr_ = 1;
     int pen_ = 1;
+    PlotPalette colours_;
     QRgb *bits_ = nullptr;
     mutable bool mayBeShared_ = true;
     qsizetype stride_ = 0; // in pixels

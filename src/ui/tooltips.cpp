@@ -110,7 +110,9 @@ void applyTooltips(QWidget &window) {
     const QString name = window.objectName();
     for (const Tip &tip : kTips) {
         if (name != QLatin1StringView(tip.window)) continue;
-        if (auto *control = window.findChild<QWidget *>(QString::fromLatin1(tip.control)))
+        if (auto *control = window.findChild<QWidget *>(QString::fromLatin1(tip.control))) {
             control->setToolTip(QString::fromUtf16(tip.text));
+            control->setAccessibleDescription(control->toolTip()); // what a screen reader adds to the name
+        }
     }
 }

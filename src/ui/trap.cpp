@@ -1,25 +1,12 @@
 #include "ui/trap.h"
 
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QScreen>
+#include "ui/zoom.h"
 
-#include <algorithm>
+#include <QMessageBox>
 
 namespace {
 bool gBoxOpen = false;
 int gBoxesShown = 0;
-
-// The part of the window that shows the layout, in global coordinates: the controls' extent in
-// the central widget, as far as it is visible. Empty when the parent has no such layout.
-QRect layoutArea(const QWidget *parent) {
-    const auto *main = parent ? qobject_cast<const QMainWindow *>(parent->window()) : nullptr;
-    const QWidget *central = main ? main->centralWidget() : nullptr;
-    if (!central) return QRect();
-    const QRect area = central->childrenRect() & central->rect();
-    if (area.isEmpty()) return QRect();
-    return QRect(central->mapToGlobal(area.topLeft()), area.size());
-}
 
 // Centred over the layout rather than over the middle of a window much wider than it.
 class ProgramMessageBox : public QMessageBox {
@@ -29,18 +16,7 @@ class ProgramMessageBox : public QMessageBox {
   protected:
     void showEvent(QShowEvent *event) override {
         QMessageBox::showEvent(event); // gives the box its final size
-        const QRect area = layoutArea(parentWidget());
-        if (area.isEmpty()) return;
-        QRect frame(QPoint(), frameGeometry().size());
-        frame.moveCenter(area.center());
-        if (const QScreen *screen = parentWidget()->screen()) {
-            const QRect available = screen->availableGeometry();
-            frame.moveRight(std::min(frame.right(), available.right()));
-            frame.moveBottom(std::min(frame.bottom(), available.bottom()));
-            frame.moveLeft(std::max(frame.left(), available.left()));
-            frame.moveTop(std::max(frame.top(), available.top()));
-        }
-        move(frame.topLeft());
+        centreOverLayout(*this, parentWidget());
     }
 };
 } // namespace

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QMainWindow>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -12,6 +14,15 @@
 
 LayoutZoom::LayoutZoom(QWidget *root, QSize extent) : QObject(root), root_(root), extent_(extent) {
     root_->installEventFilter(this);
+    keepZoomedGlyphs();
+}
+
+void LayoutZoom::keepZoomedGlyphs() {
+    // Qt's raster engine keeps the glyphs of fonts up to 64 pixels only and fills every larger
+    // glyph from its outline at every paint: the zoomed controls' texts on an 8K screen took most
+    // of a second to repaint. It reads this once, at the first text it draws, so it is set before
+    // the window paints; a value the user set stays.
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE")) qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
 }
 
 double LayoutZoom::factorFor(QSize client, QSize extent) {
@@ -108,4 +119,28 @@ bool LayoutZoom::eventFilter(QObject *watched, QEvent *event) {
         QMetaObject::invokeMethod(this, &LayoutZoom::apply, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+QRect layoutArea(const QWidget *window) {
+    const auto *main = window ? qobject_cast<const QMainWindow *>(window->window()) : nullptr;
+    const QWidget *central = main ? main->centralWidget() : nullptr;
+    if (!central) return QRect();
+    const QRect area = central->childrenRect() & central->rect();
+    if (area.isEmpty()) return QRect();
+    return QRect(central->mapToGlobal(area.topLeft()), area.size());
+}
+
+void centreOverLayout(QWidget &window, const QWidget *parent) {
+    const QRect area = layoutArea(parent);
+    if (area.isEmpty()) return;
+    QRect frame(QPoint(), window.frameGeometry().size());
+    frame.moveCenter(area.center());
+    if (const QScreen *screen = parent->screen()) {
+        const QRect available = screen->availableGeometry();
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+    }
+    window.move(frame.topLeft());
 }

@@ -31,6 +31,9 @@ class LayoutZoom : public QObject {
     static double factorFor(QSize client, QSize extent);
     // `geometry` at zoom s: each edge s times its place, rounded.
     static QRect zoomed(const QRect &geometry, double s);
+    // Lets Qt keep the glyphs of zoomed fonts (up to 256 pixels) rather than draw each from its
+    // outline at every paint; called by the constructor, before the first text is drawn.
+    static void keepZoomedGlyphs();
 
     double factor() const { return factor_; }
     QSize extent() const;
@@ -64,3 +67,10 @@ class LayoutZoom : public QObject {
     std::optional<QFont> rootFont_;
     QHash<QWidget *, Control> controls_;
 };
+
+// The part of a main window that shows its layout, in global coordinates: the controls' extent
+// in its central widget, as far as it is visible. Empty when `window` has no such layout.
+QRect layoutArea(const QWidget *window);
+// Moves a window (shown, at its final size) so that it stands centred over `parent`'s layout,
+// within the screen; where `parent` has no layout, it stays where it is.
+void centreOverLayout(QWidget &window, const QWidget *parent);

@@ -3,15 +3,20 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <cmath>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <utility>
 
 MessageCatcher::MessageCatcher() {
     connect(&timer_, &QTimer::timeout, this, &MessageCatcher::poll);
@@ -27,6 +32,46 @@ void MessageCatcher::poll() {
         ok->click();
     else
         box->reject();
+}
+
+DialogUser::DialogUser(QString folder, QString typed, QString filter)
+    : folder_(std::move(folder)), typed_(std::move(typed)), filter_(std::move(filter)) {
+    connect(&timer_, &QTimer::timeout, this, &DialogUser::act);
+    timer_.start(10);
+}
+
+void DialogUser::act() {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+            questions << box->text();
+            (replace ? yes : box->button(QMessageBox::No))->click();
+            return;
+        }
+        boxes.push_back({box->windowTitle(), box->text(), int(box->buttons().size()), box->informativeText(),
+                         box->frameGeometry()});
+        box->button(QMessageBox::Ok)->click();
+        return;
+    }
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    if (!dialog) return;
+    if (typedIn) {
+        dialog->reject();
+        return;
+    }
+    typedIn = true;
+    dialog->setDirectory(folder_);
+    if (!filter_.isEmpty()) { // picked in the list
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        types->setCurrentIndex(types->findText(filter_));
+        emit types->activated(types->currentIndex());
+        emit types->textActivated(filter_);
+    }
+    dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed_);
+    if (beforePressing) beforePressing();
+    // Qt's dialog disables its button for some names: pressed, not accepted behind its back.
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), "click", Qt::QueuedConnection);
 }
 
 QStringList MessageCatcher::texts() const {

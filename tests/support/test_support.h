@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -38,6 +39,26 @@ class MessageCatcher : public QObject {
 
   private:
     void poll();
+    QTimer timer_;
+};
+
+// The user at a save dialog while it lives: picks the name filter (when given), types the name in
+// the folder and presses the dialog's button as the user does; answers the question whether to
+// replace a file with `replace`; presses OK on every other box, noting it. A dialog still open
+// after that is cancelled, as a user gives up.
+class DialogUser : public QObject {
+    Q_OBJECT
+  public:
+    DialogUser(QString folder, QString typed, QString filter = {});
+    bool replace = true;
+    std::function<void()> beforePressing; // after typing, before the button is pressed
+    bool typedIn = false;
+    QStringList questions;
+    QVector<MessageCatcher::Box> boxes;
+
+  private:
+    void act();
+    QString folder_, typed_, filter_;
     QTimer timer_;
 };
 
