@@ -1,7 +1,8 @@
 // Pictures and data of a plot surface for reports: the picture as PNG at the surface's full device
 // resolution, as SVG and PDF drawn again from the kept operations as vectors (lines, circles,
 // curves as polylines, texts as text), on paper fitted to the page, and the curves of its legend
-// as CSV. Every picture includes the legend while it is shown.
+// as CSV. Every picture includes the legend while it is shown, and is a figure: the picture framed
+// by the axes the window gives the surface (figure.h).
 //
 // Every file is drawn into memory first and then written by writeWholeFile (core/whole_file.h):
 // Qt's SVG and PDF writers drop a short write without a word, and a file written in place would be
