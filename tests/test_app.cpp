@@ -194,14 +194,15 @@ void AppTest::controls() {
     if (c.caption) QCOMPARE(captionOf(w), QString::fromUtf16(c.caption));
 }
 
-// Every caption is fully visible in its fixed box ("Option3" is too wide by design).
+// Every caption is fully visible in its fixed box ("Option3" is too wide by design). The analysis
+// dock lays itself out and wraps its texts.
 void AppTest::captionsFit() {
     auto f = newForm();
     QStringList clipped;
     for (QWidget *w : f->findChildren<QWidget *>()) {
         const QFontMetrics fm(w->font());
         const QString text = captionOf(w).trimmed();
-        if (text.isEmpty() || w->objectName() == u"Option3") continue;
+        if (text.isEmpty() || w->objectName() == u"Option3" || f->responseWindow->isAncestorOf(w)) continue;
         int room = w->width();
         if (qobject_cast<QPushButton *>(w))
             room -= 6;

@@ -119,6 +119,7 @@ class LessonTest : public QObject {
     void fullFileSystemKeepsOldLesson();
     void recentLessons();
     void shortcutsOpenTheDialogs();
+    void lessonNamedAsTyped();
     void exampleLessonAndCommandLine();
 };
 
@@ -470,6 +471,28 @@ void LessonTest::shortcutsOpenTheDialogs() {
     QTest::keyClick(f.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(seen, (QStringList{"Открыть урок Урок Vornik5 (*.v5lesson)",
                                 "Сохранить урок Урок Vornik5 (*.v5lesson)"}));
+}
+
+// The dialog saves under the name as typed, the suffix added, and asks before replacing.
+void LessonTest::lessonNamedAsTyped() {
+    auto f = newForm();
+    QVERIFY(click(*f, "Command1"));
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("урок 1.5")));
+    {
+        DialogUser user(folder.path(), QStringLiteral("урок 1.5"));
+        saveLessonAs(*f);
+        QVERIFY(user.typedIn);
+        QCOMPARE(user.questions.size(), 0);
+        QCOMPARE(user.boxes.size(), 0);
+    }
+    const QString saved = QDir(folder.path()).filePath(QStringLiteral("урок 1.5.v5lesson"));
+    QCOMPARE(readBytes(saved), lessonJson(currentLesson(*f)));
+    QVERIFY(click(*f, "Command5"));
+    DialogUser user(folder.path(), QStringLiteral("урок 1.5"));
+    saveLessonAs(*f);
+    QCOMPARE(user.questions.size(), 1);
+    QCOMPARE(readBytes(saved), lessonJson(currentLesson(*f)));
 }
 
 // The example lesson of the README opens without a message, also from the command line.

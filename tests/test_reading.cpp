@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -77,9 +78,11 @@ QList<QWidget *> tooltipControls(QWidget &window) {
     for (QWidget *w : window.findChildren<QWidget *>()) {
         const bool control = qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w) ||
                              qobject_cast<QScrollBar *>(w) || qobject_cast<QPlainTextEdit *>(w);
+        // The analysis dock's controls explain themselves in its own test.
         bool inner = false;
         for (QWidget *p = w->parentWidget(); p && p != &window; p = p->parentWidget())
-            inner |= qobject_cast<QAbstractScrollArea *>(p) != nullptr;
+            inner |= qobject_cast<QAbstractScrollArea *>(p) != nullptr ||
+                     qobject_cast<QDockWidget *>(p) != nullptr;
         if (control && !inner) out << w;
     }
     return out;

@@ -176,6 +176,14 @@ class ResponseSurfaceTest : public QObject {
     void pathRadii();
     void suggestion_data();
     void suggestion();
+    void exactBowlOnTheRotatablePlan();
+    void fDistribution();
+    void regionIsThePlansOwn();
+    void zeroOfTheDeviation_data();
+    void zeroOfTheDeviation();
+    void nothingToLearn();
+    void narrowedIntervals_data();
+    void narrowedIntervals();
 };
 
 void ResponseSurfaceTest::planRunFromTheCoreTables_data() {
@@ -212,20 +220,29 @@ void ResponseSurfaceTest::planRunFromTheCoreTables() {
     QCOMPARE(int(run.coded.size()), n);
     QCOMPARE(int(run.response.size()), n);
     QCOMPARE(int(run.predicted.size()), n);
+    QCOMPARE(int(run.plan), plan);
+    std::vector<double> y;
     for (int u = 1; u <= n; ++u) {
         const Vec4 x = planref::codedRun(u, p.alpha);
         for (int i = 0; i < 4; ++i)
             VERIFY_CLOSE(run.coded[u - 1][i], x[i], 1e-15);
         QCOMPARE(run.response[u - 1], d.response[u].value());
-        QCOMPARE(run.predicted[u - 1], d.predictedY[u].value());
-        VERIFY_CLOSE(rsm::predict(run.b, run.coded[u - 1]),
+        y.push_back(d.response[u].value());
+        // The displayed coefficients are the plan run's, term for term.
+        VERIFY_CLOSE(rsm::predict(run.displayed, run.coded[u - 1]),
                      quadraticModel(b, d.designMatrix[1][u], d.designMatrix[2][u], d.designMatrix[3][u],
                                     d.designMatrix[4][u])
                          .value(),
                      1e-12);
     }
     for (int j = 0; j < 15; ++j)
-        QCOMPARE(run.b[j], b[j].value());
+        QCOMPARE(run.displayed[j], b[j].value());
+    // The analysis' own fit is least squares, whatever the plan's constants gave.
+    const rsm::Coefficients ls = leastSquares(run.coded, y);
+    for (int j = 0; j < 15; ++j)
+        VERIFY_CLOSE(run.b[j], ls[j], 1e-9);
+    for (int u = 0; u < n; ++u)
+        VERIFY_CLOSE(run.predicted[u], dot15(planref::modelRow(run.coded[u]), ls), 1e-9);
     QCOMPARE(run.zero, (Vec4{10, 20, 30, 40}));
     QCOMPARE(run.interval, (Vec4{0.5, 1, 1.5, 2}));
     VERIFY_CLOSE(run.starArm, p.alpha, 1e-15);
@@ -296,9 +313,8 @@ void ResponseSurfaceTest::qualityAgainstLeastSquares() {
 }
 
 void ResponseSurfaceTest::qualityUsesTheRunsOwnPredictions() {
-    // The plan run's shortened constants give predictions a little off the least-squares ones;
-    // the figures describe the run as it was, not a refit. Equal centre responses leave no pure
-    // error, so no F ratio.
+    // The figures describe the predictions the run carries. Equal centre responses leave exactly
+    // no pure error, so no F ratio.
     rsm::PlanRunData run;
     run.coded = codedPlan(kPlans[2]);
     for (size_t u = 0; u < run.coded.size(); ++u) {
@@ -323,21 +339,30 @@ void ResponseSurfaceTest::qualityUsesTheRunsOwnPredictions() {
 
 void ResponseSurfaceTest::canonicalRecoversKnownQuadratic_data() {
     QTest::addColumn<Vec4>("lambda");
+    QTest::addColumn<double>("reach"); // the stationary point's distance, times that of the base one
     QTest::addColumn<int>("nature");
-    QTest::newRow("minimum") << Vec4{0.5, 1, 2, 4} << int(rsm::SurfaceNature::minimum);
-    QTest::newRow("maximum") << Vec4{-3, -2, -1.5, -1} << int(rsm::SurfaceNature::maximum);
-    QTest::newRow("saddle") << Vec4{-2, 1, 3, 5} << int(rsm::SurfaceNature::saddle);
-    QTest::newRow("ridge, zero eigenvalue") << Vec4{0, 1, 2, 4} << int(rsm::SurfaceNature::ridge);
-    QTest::newRow("ridge, flat below 1/20") << Vec4{0.19, 1, 2, 4} << int(rsm::SurfaceNature::ridge);
-    QTest::newRow("minimum, flat above 1/20") << Vec4{0.21, 1, 2, 4} << int(rsm::SurfaceNature::minimum);
-    QTest::newRow("saddle ridge") << Vec4{-3, 0.1, 1, 2} << int(rsm::SurfaceNature::ridge);
+    QTest::newRow("minimum") << Vec4{0.5, 1, 2, 4} << 1.0 << int(rsm::SurfaceNature::minimum);
+    QTest::newRow("maximum") << Vec4{-3, -2, -1.5, -1} << 1.0 << int(rsm::SurfaceNature::maximum);
+    QTest::newRow("saddle") << Vec4{-2, 1, 3, 5} << 1.0 << int(rsm::SurfaceNature::saddle);
+    QTest::newRow("ridge, zero eigenvalue") << Vec4{0, 1, 2, 4} << 1.0 << int(rsm::SurfaceNature::ridge);
+    // A small eigenvalue is a ridge only where it carries the stationary point out of the region.
+    QTest::newRow("flat below 1/20, inside")
+        << Vec4{0.19, 1, 2, 4} << 1.0 << int(rsm::SurfaceNature::minimum);
+    QTest::newRow("ridge, flat below 1/20, outside")
+        << Vec4{0.19, 1, 2, 4} << 3.0 << int(rsm::SurfaceNature::ridge);
+    QTest::newRow("minimum, flat above 1/20, outside")
+        << Vec4{0.21, 1, 2, 4} << 3.0 << int(rsm::SurfaceNature::minimum);
+    QTest::newRow("saddle, small inside") << Vec4{-3, 0.1, 1, 2} << 1.0 << int(rsm::SurfaceNature::saddle);
+    QTest::newRow("saddle ridge, outside") << Vec4{-3, 0.1, 1, 2} << 3.0 << int(rsm::SurfaceNature::ridge);
 }
 
 void ResponseSurfaceTest::canonicalRecoversKnownQuadratic() {
     QFETCH(Vec4, lambda);
+    QFETCH(double, reach);
     QFETCH(int, nature);
     std::mt19937 rng(7);
-    const Quadratic f = makeQuadratic(rng, lambda, Vec4{0.3, -0.7, 1.1, -0.2}, 2.5);
+    const Quadratic f =
+        makeQuadratic(rng, lambda, Vec4{0.3 * reach, -0.7 * reach, 1.1 * reach, -0.2 * reach}, 2.5);
     const rsm::PlanRunData run = runOf(f.b);
     const rsm::CanonicalForm c = rsm::canonicalForm(run, {});
 
@@ -524,8 +549,8 @@ void ResponseSurfaceTest::suggestion() {
     const rsm::PlanRunData run = runOf(f.b, alpha);
     const rsm::Suggestion s = rsm::suggestZeroLevels(run, held);
     QCOMPARE(s.source == rsm::SuggestionSource::stationaryPoint, stationary);
-    const Vec4 expected =
-        stationary ? rsm::canonicalForm(run, held).stationaryCoded : rsm::ridgePoint(run, held, 1).coded;
+    const rsm::PathPoint best = rsm::bestPathPoint(run, held);
+    const Vec4 expected = stationary ? rsm::canonicalForm(run, held).stationaryCoded : best.coded;
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(s.coded[i], expected[i]);
         if (held[i]) {
@@ -536,7 +561,146 @@ void ResponseSurfaceTest::suggestion() {
             if (stationary) VERIFY_CLOSE(s.coded[i], xs[i], 1e-12);
         }
     }
-    if (!stationary) VERIFY_CLOSE(norm(s.coded), 1.0, 1e-12);
+    // The best point of the path is its lowest inside the region, and the proposal is predicted
+    // below the centre.
+    for (const rsm::PathPoint &p : rsm::ridgePath(run, held, rsm::pathRadii(alpha)))
+        if (p.radius > 0 && rsm::insideRegion(run, p.coded)) QVERIFY(best.predicted <= p.predicted);
+    QVERIFY(s.predicted < s.reference);
+    QCOMPARE(s.reference, f.b[0]); // no centre run measured: the fitted centre
+}
+
+// A bowl + 1000 on the rotatable plan: the plan's rounded constants leak the constant into
+// b11..b14; the own fit recovers the bowl exactly.
+void ResponseSurfaceTest::exactBowlOnTheRotatablePlan() {
+    DoeState d;
+    fillPlanColumns(d);
+    d.plan = planSetup(PlanType::rotatable);
+    buildDesignMatrix(d);
+    const int n = d.plan.runCount.value();
+    for (int u = 1; u <= n; ++u) {
+        double y = 1000;
+        for (int i = 1; i <= 4; ++i) {
+            const double x = d.designMatrix[i][u].value() - 0.1 * i;
+            y += i * x * x;
+        }
+        d.response[u] = y;
+    }
+    for (int i = 1; i <= 4; ++i) {
+        d.kZero[i] = 1;
+        d.kInterval[i] = 0.1;
+    }
+    Coefficients b;
+    fitQuadratic(d.plan, d.designMatrix, d.sumXX, d.response, d.fit, b);
+    const rsm::PlanRunData run = rsm::planRunData(d, b, rsm::ResponseKind::dataFile);
+    QVERIFY(rsm::displayedDeparture(run) > 1e-3);
+    const rsm::FitQuality q = rsm::fitQuality(run);
+    VERIFY_CLOSE(q.rSquared, 1.0, 1e-12);
+    QVERIFY(q.rss <= 1e-18 * q.tss);
+    QCOMPARE(q.pureErrorSS, 0.0); // two equal centre runs
+    const rsm::CanonicalForm c = rsm::canonicalForm(run, {});
+    QCOMPARE(int(c.nature), int(rsm::SurfaceNature::minimum));
+    for (int i = 0; i < 4; ++i)
+        VERIFY_CLOSE(c.stationaryCoded[i], 0.1 * (i + 1), 1e-9);
+    VERIFY_CLOSE(c.stationaryPredicted, 1000.0, 1e-12);
+}
+
+void ResponseSurfaceTest::fDistribution() {
+    // With 2 numerator degrees of freedom P(F > f) = (1 + 2f/d2)^(−d2/2).
+    for (double f : {0.1, 1.0, 4.1028, 25.0})
+        for (int d2 : {3, 6, 10})
+            VERIFY_CLOSE(rsm::fUpperTail(f, 2, d2), std::pow(1 + 2 * f / d2, -d2 / 2.0), 1e-10);
+    // Tabulated 5 % points: F(10; 6) = 4,06, F(1; 1) = 161,45.
+    QVERIFY(std::abs(rsm::fUpperTail(4.06, 10, 6) - 0.05) < 5e-4);
+    QVERIFY(std::abs(rsm::fUpperTail(161.45, 1, 1) - 0.05) < 1e-4);
+    QCOMPARE(rsm::fUpperTail(0, 3, 4), 1.0);
+}
+
+void ResponseSurfaceTest::regionIsThePlansOwn() {
+    rsm::PlanRunData run;
+    run.starArm = 2;
+    const Vec4 corner{1.5, 1.5, 1.5, 0}; // radius 2,6, every coordinate within 2
+    run.plan = PlanType::boxDOptimal;
+    QVERIFY(rsm::insideRegion(run, corner));
+    run.plan = PlanType::rotatable;
+    QVERIFY(!rsm::insideRegion(run, corner));
+    QVERIFY(rsm::insideRegion(run, Vec4{2, 0, 0, 0}));
+    run.plan = PlanType::uniformRotatable;
+    QVERIFY(!rsm::insideRegion(run, Vec4{1.5, 1.5, 0, 0}));
+}
+
+void ResponseSurfaceTest::zeroOfTheDeviation_data() {
+    // D = d0 + slope·x2 + curve·x2², measured D0 at the centre; the zero along −sign(D0)·∇D.
+    QTest::addColumn<double>("d0");
+    QTest::addColumn<double>("slope");
+    QTest::addColumn<double>("curve");
+    QTest::addColumn<double>("x2");
+    QTest::newRow("linear") << 2.0 << 4.0 << 0.0 << -0.5;
+    QTest::newRow("negative") << -2.0 << 4.0 << 0.0 << 0.5;
+    QTest::newRow("curved: the nearer root") << 2.0 << 4.0 << 1.0 << -(2 - std::sqrt(2.0));
+    QTest::newRow("beyond the limit: stop at √k") << 10.0 << 1.0 << 0.0 << -std::sqrt(3.0);
+    QTest::newRow("no root: the lowest |D|") << 3.0 << 2.0 << 2.0 << -0.5;
+}
+
+void ResponseSurfaceTest::zeroOfTheDeviation() {
+    QFETCH(double, d0);
+    QFETCH(double, slope);
+    QFETCH(double, curve);
+    QFETCH(double, x2);
+    rsm::PlanRunData run = runOf({}, 1);
+    run.kind = rsm::ResponseKind::planckLike;
+    run.deviation = {d0};
+    run.bDeviation[0] = d0 + 0.5; // the fit is off at the centre: the measured centre counts
+    run.bDeviation[2] = slope;
+    run.bDeviation[12] = curve;
+    run.centreMeasured = true;
+    run.centreDeviation = d0;
+    run.centreCriterion = std::abs(d0);
+    const rsm::Suggestion s = rsm::suggestZeroLevels(run, {false, false, false, true});
+    QCOMPARE(int(s.source), int(rsm::SuggestionSource::deviationZero));
+    VERIFY_CLOSE(s.coded[1], x2, 1e-12);
+    QCOMPARE(s.coded[3], 0.0);
+    QCOMPARE(s.natural[3], run.zero[3]);
+    const double d = d0 + slope * x2 + curve * x2 * x2;
+    VERIFY_CLOSE(s.predicted, std::abs(d), 1e-12);
+    QCOMPARE(s.reference, std::abs(d0));
+    QVERIFY(s.predicted < s.reference);
+
+    // No slope: nothing better than the centre.
+    run.bDeviation[2] = 0;
+    QCOMPARE(int(rsm::suggestZeroLevels(run, {}).source), int(rsm::SuggestionSource::none));
+}
+
+void ResponseSurfaceTest::nothingToLearn() {
+    rsm::PlanRunData run;
+    run.coded = codedPlan(kPlans[3]);
+    run.response.assign(run.coded.size(), 7.0);
+    run.interval = {1, 1, 1, 1};
+    QVERIFY(!rsm::carriesInformation(run));
+    run.response[3] = 7.5;
+    QVERIFY(rsm::carriesInformation(run));
+    run.interval = {};
+    QVERIFY(!rsm::carriesInformation(run));
+    QCOMPARE(int(rsm::suggestZeroLevels(run, {}).source), int(rsm::SuggestionSource::none));
+}
+
+void ResponseSurfaceTest::narrowedIntervals_data() {
+    QTest::addColumn<double>("percent");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("narrowed");
+    QTest::newRow("twice the step") << 1.0 << 0.3 << 0.6;
+    QTest::newRow("a long step keeps it") << 10.0 << 1.5 << 10.0;
+    QTest::newRow("never wider") << 1.0 << 0.8 << 1.0;
+    QTest::newRow("not below 0,01 %") << 0.1 << 0.01 << 0.01;
+    QTest::newRow("already below 0,01 %") << 0.005 << 0.1 << 0.005;
+}
+
+void ResponseSurfaceTest::narrowedIntervals() {
+    QFETCH(double, percent);
+    QFETCH(double, step);
+    QFETCH(double, narrowed);
+    VERIFY_CLOSE(rsm::narrowedInterval(percent, step), double(narrowed), 1e-15);
+    QCOMPARE(rsm::sevenDigits(4.81731969322229E-11), 4.81732e-11);
+    QCOMPARE(rsm::sevenDigits(-123456789.0), -123456800.0);
 }
 
 QTEST_APPLESS_MAIN(ResponseSurfaceTest)

@@ -1,19 +1,31 @@
-// The window "Анализ поверхности отклика" over the real main window: opening, its tables against
-// the analysis, following the plan runs, and a tuning step with the Planck-like criterion.
+// The dock "Анализ поверхности отклика" of the real main window: opening and closing, its tables
+// against the analysis, following the complete plan runs only, a tuning step with the Planck-like
+// criterion, the surface's readout, and where the dock stands at two screen sizes.
 #include "core/number_text.h"
+#include "core/plan_catalogue.h"
+#include "doe/contour_plot.h"
 #include "doe/response_window.h"
 #include "test_support.h"
+#include "ui/zoom.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cmath>
@@ -99,7 +111,11 @@ class ResponseWindowTest : public QObject {
     void tuningStepWithPlanckLikeCriterion();
     void everyControlExplainsItself();
     void zoomScalesTheFont();
-    void opensBesideTheCriterionPlot();
+    void measuredFromAPlanFile_data();
+    void measuredFromAPlanFile();
+    void surfaceReadout();
+    void dockBesideTheLayout_data();
+    void dockBesideTheLayout();
 
   private:
     std::unique_ptr<LocaleScope> locale_;
@@ -113,23 +129,28 @@ void ResponseWindowTest::beforeAnyRun() {
     pressF2(*f);
     menuEntry(*f)->trigger();
     QCOMPARE(catcher.texts(), (QStringList{kNoFit, kNoFit}));
-    QVERIFY(!f->responseWindow);
+    QVERIFY(f->responseWindow);
+    QVERIFY(f->responseWindow->isHidden());
 }
 
 void ResponseWindowTest::tablesShowTheAnalysis() {
     auto f = newForm();
     ResponseWindow *w = analysisOfPlanckLikeRun(*f);
     QVERIFY(w);
-    QVERIFY(w->isVisible());
+    QVERIFY(!w->isHidden());
     QCOMPARE(w->windowTitle(), QStringLiteral("Анализ поверхности отклика"));
+    QVERIFY(w->holdBox[3]->isChecked()); // the temperature, held by default
+    w->holdBox[3]->setChecked(false);
 
-    // The analysis works on the run as the main window holds it.
-    const rsm::PlanRunData run = rsm::planRunData(f->doe, f->b);
+    // The analysis works on a copy of the run as the main window holds it, fitted anew.
+    const rsm::PlanRunData &run = w->run();
     QCOMPARE(int(run.coded.size()), 24);
     QCOMPARE(run.starArm, 1.0);
+    for (int j = 0; j < 15; ++j)
+        QCOMPARE(run.displayed[j], f->b[j].value());
     double rss = 0;
     for (int u = 1; u <= 24; ++u) {
-        const double e = f->doe.response[u].value() - f->doe.predictedY[u].value();
+        const double e = f->doe.response[u].value() - rsm::predict(run.b, run.coded[u - 1]);
         rss += e * e;
     }
     const rsm::FitQuality q = rsm::fitQuality(run);
@@ -140,18 +161,20 @@ void ResponseWindowTest::tablesShowTheAnalysis() {
     QVERIFY(shown(cell(w->qualityTable, 4, 0), q.adjustedRSquared));
     QVERIFY(shown(cell(w->qualityTable, 5, 0), q.residualSd));
     QCOMPARE(w->qualityTable->item(6, 0)->text(), QStringLiteral("9"));
+    QVERIFY(w->qualityTable->item(7, 0)->text().contains(QStringLiteral("вычислены, а не измерены")));
     QVERIFY(w->qualityTable->item(1, 0)->text().contains(u',') ||
             !w->qualityTable->item(1, 0)->text().contains(u'.'));
+    QVERIFY(w->fitNote->text().contains(QStringLiteral("наименьших квадратов")));
 
     const rsm::CanonicalForm c = rsm::canonicalForm(run, {});
     for (int i = 0; i < 4; ++i) {
-        QVERIFY(shown(cell(w->matrixTable, i, 0), f->b[1 + i].value()));
-        QVERIFY(shown(cell(w->matrixTable, i, 1 + i), f->b[11 + i].value()));
+        QVERIFY(shown(cell(w->matrixTable, i, 0), run.b[1 + i]));
+        QVERIFY(shown(cell(w->matrixTable, i, 1 + i), run.b[11 + i]));
         QVERIFY(shown(cell(w->eigenTable, i, 0), c.eigenvalues[i]));
         for (int j = 0; j < 4; ++j)
             QVERIFY(shown(cell(w->eigenTable, i, 1 + j), c.eigenvectors[i][j]));
     }
-    QVERIFY(shown(cell(w->matrixTable, 0, 3), f->b[6].value() / 2)); // x1·x3
+    QVERIFY(shown(cell(w->matrixTable, 0, 3), run.b[6] / 2)); // x1·x3
     QVERIFY(w->natureLabel->text().contains(rsm::natureName(c.nature)));
     if (c.stationaryExists)
         for (int i = 0; i < 4; ++i) {
@@ -161,7 +184,7 @@ void ResponseWindowTest::tablesShowTheAnalysis() {
 
     const auto path = rsm::ridgePath(run, {}, rsm::pathRadii(1));
     QCOMPARE(w->pathTable->rowCount(), 5);
-    QCOMPARE(w->pathTable->columnCount(), 10);
+    QCOMPARE(w->pathTable->columnCount(), 11);
     for (int r = 0; r < 5; ++r) {
         QVERIFY(shown(cell(w->pathTable, r, 0), path[r].radius));
         for (int i = 0; i < 4; ++i) {
@@ -178,8 +201,11 @@ void ResponseWindowTest::tablesShowTheAnalysis() {
     for (int r = 0; r < w->pathTable->rowCount(); ++r)
         QCOMPARE(cell(w->pathTable, r, 1), 0.0);
 
-    // A second request brings the same window forward.
+    // F2 hides the dock and shows the same one again.
     pressF2(*f);
+    QVERIFY(w->isHidden());
+    pressF2(*f);
+    QVERIFY(!w->isHidden());
     QCOMPARE(window(*f), w);
 }
 
@@ -191,6 +217,16 @@ void ResponseWindowTest::followsEveryPlanRun() {
     QVERIFY(w);
     QCOMPARE(w->run().response.size(), size_t(24));
     QCOMPARE(w->qualityTable->rowCount(), 8); // no centre runs: no pure error
+    // Y(u) = u: the same nature and stationary point as from the displayed coefficients (no cross
+    // terms: xi = −bi / 2bii), to the rounding of the plan's constants.
+    QVERIFY2(w->natureLabel->text().startsWith(QStringLiteral("Характер: максимум")),
+             qPrintable(w->natureLabel->text()));
+    for (int i = 0; i < 4; ++i) {
+        const double expected = -f->b[1 + i].value() / (2 * f->b[11 + i].value());
+        QVERIFY2(std::abs(cell(w->stationaryTable, i, 0) - expected) <
+                     2e-3 * std::max(1.0, std::abs(expected)),
+                 qPrintable(QString::number(expected)));
+    }
 
     // The uniform-rotatable plan repeats its centre run seven times.
     f->Option14->setChecked(true);
@@ -200,8 +236,12 @@ void ResponseWindowTest::followsEveryPlanRun() {
     const rsm::FitQuality q = rsm::fitQuality(w->run());
     QVERIFY(q.hasPureError);
     QCOMPARE(q.pureErrorDf, 6);
-    QCOMPARE(w->qualityTable->rowCount(), 12);
-    QVERIFY(shown(cell(w->qualityTable, 7, 0), q.pureErrorSS));
+    // Computed responses: no F ratio, and why.
+    QCOMPARE(w->qualityTable->rowCount(), 8);
+    for (int r = 0; r < w->qualityTable->rowCount(); ++r)
+        QVERIFY(!w->qualityTable->verticalHeaderItem(r)->text().contains(
+            QStringLiteral("F-отношение неадекватности")));
+    QVERIFY(w->qualityTable->item(7, 0)->text().contains(QStringLiteral("экспериментальной ошибки нет")));
     QCOMPARE(w->pathTable->rowCount(), 9);
 
     // A re-run through VScroll1 is a plan run too.
@@ -209,14 +249,25 @@ void ResponseWindowTest::followsEveryPlanRun() {
     f->Option3->setChecked(true);
     f->VScroll1->setValue(f->VScroll1->value() + 10);
     QCOMPARE(runs.size(), 1);
-    QCOMPARE(w->run().b[0], f->b[0].value());
-    QVERIFY(w->run().response[0] > 1e7); // the test formula, no longer the run number
+    QCOMPARE(w->run().displayed[0], f->b[0].value());
+    QVERIFY(near(w->run().b[0], 5700.0 * 5700.0, 1e-12)); // the test formula, fitted exactly
+    QVERIFY(w->run().response[0] > 1e7);                  // the test formula, no longer the run number
 
-    // A run that stops with a message is not followed.
-    QVERIFY(typeInto(*f, "Text41", QStringLiteral("x")));
+    // A run that stops with a message is not followed, nor mixed with the last complete one.
+    f->Option13->setChecked(true); // rotatable: 26 runs, of which the failed run lays out none
+    QVERIFY(typeInto(*f, "Text45", QStringLiteral("x")));
     QStringList messages = clickAndCatch(*f, "Command2");
     QCOMPARE(messages, QStringList{QStringLiteral("Введите правильно данные")});
     QCOMPARE(runs.size(), 1);
+    QCOMPARE(w->run().response.size(), size_t(31));
+    QCOMPARE(w->qualityTable->item(0, 0)->text(), QStringLiteral("31"));
+    QVERIFY2(w->runLabel->text().contains(QStringLiteral("не выполнен")), qPrintable(w->runLabel->text()));
+    QVERIFY(w->transferButton->isEnabled());
+    w->transferButton->click(); // writes from the complete run only
+    const rsm::Suggestion s = w->suggestion();
+    const QLineEdit *zeros[] = {f->Text41, f->Text42, f->Text43, f->Text44};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(zeros[i]->text(), formatReal(Real(rsm::sevenDigits(s.natural[i]))));
 }
 
 void ResponseWindowTest::tuningStepWithPlanckLikeCriterion() {
@@ -230,38 +281,44 @@ void ResponseWindowTest::tuningStepWithPlanckLikeCriterion() {
     ResponseWindow *w = window(*f);
     QVERIFY(w);
     w->holdBox[0]->setChecked(true);
-    const rsm::Suggestion s = rsm::suggestZeroLevels(w->run(), w->held());
-    for (const rsm::HeldFactors &h : {rsm::HeldFactors{}, w->held()}) {
-        const rsm::CanonicalForm c = rsm::canonicalForm(w->run(), h);
-        QString lambdas;
-        for (double l : c.eigenvalues)
-            lambdas += QString::number(l, 'g', 4) + u' ';
-        qInfo("k1 %s: %s, eigenvalues %s", h[0] ? "held" : "free", qPrintable(rsm::natureName(c.nature)),
-              qPrintable(lambdas));
-    }
+    QVERIFY(w->holdBox[3]->isChecked());
+    const rsm::Suggestion s = w->suggestion();
+    QCOMPARE(int(s.source), int(rsm::SuggestionSource::deviationZero));
+    QVERIFY(s.predicted < w->run().centreCriterion);
+    QVERIFY(near(w->run().centreCriterion, first, 1e-9)); // measured: the zero-level integral
+    QVERIFY(w->centreLabel->text().contains(QStringLiteral("измерено")));
 
     auto before = boxTexts(*f);
     w->transferButton->click();
     auto after = boxTexts(*f);
     QCOMPARE(after.size(), before.size());
+    double step = 0;
+    for (double x : s.coded)
+        step += x * x;
+    step = std::sqrt(step);
     for (const auto &[name, text] : before) {
-        if (name == u"Text42" || name == u"Text43" || name == u"Text44") {
+        if (name == u"Text42" || name == u"Text43") {
             QVERIFY2(after[name] != text, qPrintable(name));
             const int i = name.right(1).toInt() - 1;
-            QCOMPARE(after[name], formatReal(Real(s.natural[i])));
+            QCOMPARE(after[name], formatReal(Real(rsm::sevenDigits(s.natural[i]))));
             QCOMPARE(f->findChild<QLineEdit *>(name)->cursorPosition(), 0); // leading digits in view
+        } else if (name == u"Text46" || name == u"Text47") {
+            // The intervals of the free factors narrow when the step is shorter than 1.
+            const double old = parseReal(text).value(), now = parseReal(after[name]).value();
+            QVERIFY(now <= old);
+            if (step < 1)
+                QVERIFY(near(now, std::max(std::min(old, 0.01), std::min(old, 2 * step * old)), 1e-6));
         } else {
-            QVERIFY2(after[name] == text, qPrintable(name)); // k1 held, nothing else touched
+            QVERIFY2(after[name] == text, qPrintable(name)); // k1 and k4 held, nothing else touched
         }
     }
+    QVERIFY(w->changesLabel->text().startsWith(QStringLiteral("Записано")));
     QCOMPARE(f->Text8->text(), before[QStringLiteral("Text8")]); // nothing was run
 
     QVERIFY(runPlanQuietly(*f));
     const double second = centreCriterion(*f);
-    qInfo("criterion at the centre: %.4f %% at start-up, %.4f %% after one step (%s)", first, second,
-          s.source == rsm::SuggestionSource::stationaryPoint ? "stationary point" : "path at R = 1");
-    QVERIFY2(second < 1, qPrintable(QString::number(second)));
-    QVERIFY(second < first);
+    qInfo("criterion at the centre: %.4f %% at start-up, %.4f %% after one step", first, second);
+    QVERIFY2(second < 0.1, qPrintable(QString::number(second)));
 }
 
 void ResponseWindowTest::everyControlExplainsItself() {
@@ -271,12 +328,18 @@ void ResponseWindowTest::everyControlExplainsItself() {
     ResponseWindow *w = window(*f);
     QVERIFY(w);
     QVERIFY(!w->helpLabel->text().isEmpty());
-    QWidgetList controls{w->transferButton, w->natureLabel, w->suggestionLabel};
+    QVERIFY(w->helpLabel->isHidden()); // folded until asked
+    w->helpButton->click();
+    QVERIFY(!w->helpLabel->isHidden());
+    QCOMPARE(w->helpButton->text(), QStringLiteral("Что это значит?"));
+    QWidgetList controls{w->transferButton, w->restoreButton,   w->natureLabel, w->suggestionLabel,
+                         w->centreLabel,    w->runLabel,        w->contour,     w->contourX,
+                         w->contourY,       w->contourQuantity, w->helpButton};
     for (QCheckBox *box : w->holdBox)
         controls << box;
     for (QTableWidget *t : w->findChildren<QTableWidget *>())
         controls << t;
-    QCOMPARE(controls.size(), 12);
+    QCOMPARE(controls.size(), 21);
     for (QWidget *c : controls)
         QVERIFY2(!c->toolTip().isEmpty(), qPrintable(c->objectName()));
     QCOMPARE(w->holdBox[2]->text(), QStringLiteral("фиксировать k3"));
@@ -305,28 +368,177 @@ void ResponseWindowTest::zoomScalesTheFont() {
     QVERIFY(w->pathTable->height() > height * 2);
 }
 
-void ResponseWindowTest::opensBesideTheCriterionPlot() {
+void ResponseWindowTest::measuredFromAPlanFile_data() {
+    QTest::addColumn<int>("centre"); // the responses of the two centre runs; 0: every response 7
+    QTest::addColumn<int>("slope");  // b1
+    QTest::addColumn<QString>("nature");
+    QTest::addColumn<bool>("transfer");
+    QTest::newRow("exact bowl + 1000") << 1000 << 2 << QStringLiteral("минимум") << true;
+    QTest::newRow("the centre is the best") << 990 << 0 << QStringLiteral("минимум") << false;
+    QTest::newRow("all equal") << 0 << 0 << QString() << false;
+}
+
+// Responses read from a plan file on the rotatable plan: a bowl 1000 + b1·x1 + Σ i·xi² (whole
+// numbers at the plan's points), its centre measured lower than anything the model predicts, or no
+// spread at all.
+void ResponseWindowTest::measuredFromAPlanFile() {
+    QFETCH(int, centre);
+    QFETCH(int, slope);
+    QFETCH(QString, nature);
+    QFETCH(bool, transfer);
+    auto f = newForm();
+    f->Option13->setChecked(true);
+    f->Option2->setChecked(true);
+    QVERIFY(typeInto(*f, "Text12", QStringLiteral("i27")));
+    DoeState d; // the plan's points, laid out by the core as the run will
+    fillPlanColumns(d);
+    d.plan = planSetup(PlanType::rotatable);
+    buildDesignMatrix(d);
+    QByteArray content;
+    for (int u = 1; u <= 26; ++u) {
+        double y = 1000 + slope * d.designMatrix[1][u].value();
+        for (int i = 1; i <= 4; ++i)
+            y += i * d.designMatrix[i][u].value() * d.designMatrix[i][u].value();
+        if (u > 24) y = centre == 990 ? centre + 2 * u - 51 : centre; // 989 and 991: some pure error
+        if (centre == 0) y = 7;
+        content += QByteArray::number(u) + ',' + QByteArray::number(qRound(y)) + "\r\n";
+    }
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vornik_plani27.dat"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    const bool ran = runPlanQuietly(*f);
+    QFile::remove(path);
+    QVERIFY(ran);
+    pressF2(*f);
+    ResponseWindow *w = window(*f);
+    QVERIFY(w && !w->isHidden());
+    QCOMPARE(int(w->run().coded.size()), 26);
+    QVERIFY2(nature.isEmpty() ? !w->natureLabel->text().startsWith(QStringLiteral("Характер:"))
+                              : w->natureLabel->text().startsWith(QStringLiteral("Характер: ") + nature),
+             qPrintable(w->natureLabel->text()));
+    QVERIFY2(w->transferButton->isEnabled() == transfer,
+             qPrintable(w->suggestionLabel->text() + w->centreLabel->text()));
+    if (centre == 1000) {
+        QCOMPARE(w->qualityTable->item(3, 0)->text(), QStringLiteral("1")); // R²
+        const rsm::Suggestion s = w->suggestion();
+        QCOMPARE(int(s.source), int(rsm::SuggestionSource::stationaryPoint));
+        QVERIFY(std::abs(s.coded[0] + 1) < 1e-9 && std::abs(s.predicted - 999) < 1e-9);
+        QVERIFY(w->fitNote->text().contains(QStringLiteral("округлёнными константами")));
+        QCOMPARE(w->qualityTable->item(7, 0)->text(), QStringLiteral("0")); // equal centre runs
+    }
+    if (centre == 990) { // the fit passes through the centre, its lowest point
+        QCOMPARE(w->suggestionLabel->text(), kCentreIsBest + u'.');
+        QVERIFY(w->qualityTable->verticalHeaderItem(11)->text().startsWith(QStringLiteral("F-отношение")));
+        // The quadratic takes up the centre's dip: no lack of fit against the pure error 2.
+        QCOMPARE(w->qualityTable->item(7, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(w->qualityTable->verticalHeaderItem(11)->text(),
+                 QStringLiteral("F-отношение неадекватности F(10; 1)"));
+        QVERIFY(std::abs(cell(w->qualityTable, 11, 0)) < 1e-9);
+        QCOMPARE(cell(w->qualityTable, 12, 0), 1.0);                     // its p-value
+        QVERIFY(std::abs(cell(w->qualityTable, 13, 0) - 241.88) < 0.01); // the tabulated 5 % point
+    }
+    if (centre == 0) QVERIFY(w->natureLabel->text().contains(QStringLiteral("не несут сведений")));
+    QVERIFY(!w->contour->grab().isNull()); // a flat surface draws too: one band, no isolines
+    // Pressed anyway: nothing is written.
+    const QString before = f->Text41->text();
+    if (!transfer) {
+        w->transferButton->click();
+        QCOMPARE(f->Text41->text(), before);
+    }
+}
+
+void ResponseWindowTest::surfaceReadout() {
     auto f = newForm();
     ResponseWindow *w = analysisOfPlanckLikeRun(*f);
     QVERIFY(w);
-    const QRect room = f->screen()->availableGeometry();
-    const QRect placed(w->pos(), w->size());
-    QVERIFY2(room.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                   .arg(placed.x())
-                                                   .arg(placed.y())
-                                                   .arg(placed.width())
-                                                   .arg(placed.height())));
-    // Where the screen has room right of the criterion plot, the plot and the zero levels stay in
-    // view; the wide run (a screen of 1600 × 1200) must have that room.
-    const int left = f->Picture1->mapToGlobal(QPoint(0, 0)).x();
-    const bool besideFits = left + w->width() <= room.right() + 1;
-    if (qgetenv("QT_SCALE_FACTOR") == "0.5") QVERIFY(besideFits);
-    if (besideFits) {
-        QCOMPARE(placed.left(), left);
-        // The main plot begins where the plan button ends: a pixel's overlap of rounding at most.
-        for (QWidget *kept : QWidgetList{f->Picture2, f->Text41, f->Text44, f->Command2})
-            QVERIFY2(placed.intersected(QRect(kept->mapToGlobal(QPoint(0, 0)), kept->size())).width() <= 1,
-                     qPrintable(kept->objectName()));
+    w->resize(500, 900);
+    w->tabs->setCurrentIndex(0);
+    w->contour->resize(400, 400);
+    QCOMPARE(w->contourX->currentText(), QStringLiteral("k2"));
+    QCOMPARE(w->contourY->currentText(), QStringLiteral("k3"));
+    QCOMPARE(w->contourQuantity->count(), 2); // the criterion and D
+    for (int quantity : {0, 1}) {
+        w->contourQuantity->setCurrentIndex(quantity);
+        rsm::Coefficients b = quantity == 0 ? w->run().b : w->run().bDeviation;
+        if (quantity == 1) b[0] = w->run().centreDeviation; // D through the measured centre
+        QVERIFY(w->contour->data().zeroLine == (quantity == 1));
+        const QPoint at(260, 150);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), w->contour->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->contour, &move);
+        const QString text = w->contourReadout->text();
+        const rsm::Vec4 x = w->contour->codedAt(QPointF(at));
+        QCOMPARE(x[0], 0.0);
+        QCOMPARE(x[3], 0.0);
+        QVERIFY2(text.endsWith(QStringLiteral("= ") + contourNumber(rsm::predict(b, x))), qPrintable(text));
+        QVERIFY(text.startsWith(QStringLiteral("x2 = ") + contourNumber(x[1])));
+    }
+    // The picture as its files get it.
+    QImage image;
+    QVERIFY(image.loadFromData(contourPicture(*w->contour, PictureFormat::png), "PNG"));
+    QCOMPARE(image.size(), w->contour->size() * 2);
+    QVERIFY(image.pixel(image.width() / 2, image.height() / 3) != QColor(Qt::white).rgb()); // a band
+    QVERIFY(contourPicture(*w->contour, PictureFormat::svg).contains("<svg"));
+    QVERIFY(contourPicture(*w->contour, PictureFormat::pdf).startsWith("%PDF"));
+}
+
+void ResponseWindowTest::dockBesideTheLayout_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<bool>("docked");
+    QTest::newRow("1366 × 749: floating") << QSize(1366, 749) << false;
+    QTest::newRow("1920 × 1061: docked") << QSize(1920, 1061) << true;
+}
+
+void ResponseWindowTest::dockBesideTheLayout() {
+    QFETCH(QSize, client);
+    QFETCH(bool, docked);
+    auto f = newForm();
+    f->show();
+    f->resize(client);
+    QTRY_COMPARE(f->size(), client);
+    QCoreApplication::processEvents();
+    const double alone = f->zoom->factor();
+    ResponseWindow *w = analysisOfPlanckLikeRun(*f);
+    QVERIFY(w);
+    QTRY_VERIFY(w->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(!w->isFloating(), docked);
+    if (docked) {
+        const QRect layout(f->centralWidget()->mapTo(f.get(), QPoint(0, 0)),
+                           f->centralWidget()->childrenRect().size());
+        QVERIFY2(
+            !layout.intersects(w->geometry()),
+            qPrintable(
+                QStringLiteral("layout %1 wide, dock at %2").arg(layout.right()).arg(w->geometry().left())));
+        QVERIFY2(std::abs(f->zoom->factor() - alone) <= 0.02 * alone,
+                 qPrintable(QStringLiteral("%1 against %2").arg(f->zoom->factor()).arg(alone)));
+        QVERIFY(w->width() >= 380);
+    } else {
+        // Over the main window, as high as it is (a pixel of frame either way).
+        const QRect room = f->geometry().adjusted(-2, -2, 2, 2);
+        QVERIFY2(room.contains(w->geometry()),
+                 qPrintable(
+                     QStringLiteral("%1,%2 %3×%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+    }
+    // The actions in view without scrolling.
+    QWidgetList actions{w->transferButton, w->restoreButton, w->tabs->tabBar(), w->suggestionLabel};
+    for (QCheckBox *box : w->holdBox)
+        actions << box;
+    for (QWidget *a : actions) {
+        const QRect place(a->mapTo(w, QPoint(0, 0)), a->size());
+        QVERIFY2(a->isVisible() && w->rect().contains(place),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4×%5 in %6×%7")
+                                .arg(a->objectName())
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())
+                                .arg(w->width())
+                                .arg(w->height())));
     }
 }
 

@@ -11,10 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sched.h>
-#include <sys/mount.h>
+#include <memory>
+#include <optional>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -107,65 +106,16 @@ class SizeLimit {
     bool set_ = false;
 };
 
-// A small tmpfs over a temporary folder, in this test's own mount namespace; gone with it.
-class SmallDisk {
-  public:
-    explicit SmallDisk(bool inNamespace) {
-        if (!inNamespace || !dir_.isValid()) return;
-        name_ = QFile::encodeName(dir_.path());
-        mounted_ = ::mount("tmpfs", name_.constData(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount(name_.constData());
-    }
-    bool mounted() const { return mounted_; }
-    QString path() const { return dir_.path(); }
-    // Writes pages into a filler file until the disk is full.
-    bool fill() {
-        QFile filler(dir_.filePath(QStringLiteral("filler")));
-        if (!filler.open(QIODevice::WriteOnly)) return false;
-        const QByteArray page(4096, 'x');
-        while (filler.write(page) == page.size() && filler.flush()) {
-        }
-        filler.close();
-        // A last few bytes, should less than a page have been left.
-        QFile rest(dir_.filePath(QStringLiteral("rest")));
-        if (rest.open(QIODevice::WriteOnly))
-            while (rest.write("x", 1) == 1 && rest.flush()) {
-            }
-        return true;
-    }
-    void empty() {
-        QFile::remove(dir_.filePath(QStringLiteral("filler")));
-        QFile::remove(dir_.filePath(QStringLiteral("rest")));
-    }
-
-  private:
-    QTemporaryDir dir_;
-    QByteArray name_;
-    bool mounted_ = false;
-};
-
 } // namespace
 
 class SavingTest : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase();
     void failedSaveKeepsTheFileAndSaysWhy_data();
     void failedSaveKeepsTheFileAndSaysWhy();
     void namesSavedAsTyped_data();
     void namesSavedAsTyped();
-
-  private:
-    bool ownNamespace_ = false;
 };
-
-void SavingTest::initTestCase() {
-    // The main thread's mounts of its own, so that a tmpfs mounted here is seen by no one else.
-    ownNamespace_ = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
-                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
 
 void SavingTest::failedSaveKeepsTheFileAndSaysWhy_data() {
     QTest::addColumn<int>("kind");
@@ -191,17 +141,20 @@ void SavingTest::failedSaveKeepsTheFileAndSaysWhy() {
     auto f = newForm();
     QVERIFY(click(*f, "Command1"));
     QVERIFY(click(*f, "Command7"));
-    SmallDisk disk(fullDisk && ownNamespace_);
+    std::optional<TinyFileSystem> disk;
+    if (fullDisk) {
+        disk.emplace("1m");
+        if (!disk->skipReason().isEmpty()) QSKIP(qPrintable(disk->skipReason()));
+    }
     QTemporaryDir plain;
-    if (fullDisk && !disk.mounted()) QSKIP("no tmpfs of this test's own here (needs root)");
-    const QString folder = fullDisk ? disk.path() : plain.path();
+    const QString folder = fullDisk ? disk->path() : plain.path();
     const QString name = QStringLiteral("figure.") + suffixOf(k);
     const QString path = QDir(folder).filePath(name);
     QVERIFY(writeAll(path, kOld));
 
     std::unique_ptr<DialogUser> user;
     if (fullDisk) {
-        QVERIFY(disk.fill());
+        QVERIFY(disk->fill());
         user = saveAs(*f, k, folder, k == Kind::print ? name : QStringLiteral("figure"));
     } else {
         SizeLimit limit(1000); // below every file the program writes here
@@ -227,7 +180,7 @@ void SavingTest::failedSaveKeepsTheFileAndSaysWhy() {
     QCOMPARE(left, QStringList{name});
 
     // With room again the same save replaces the file whole.
-    disk.empty();
+    if (disk) disk->empty();
     user.reset();
     user = saveAs(*f, k, folder, k == Kind::print ? name : QStringLiteral("figure"));
     QCOMPARE(user->boxes.size(), 0);

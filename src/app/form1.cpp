@@ -69,6 +69,11 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     applyTooltips(*this);
     nameControls(*this);
     setReadingOrder(*this);
+    // The analysis dock follows every plan run from the start; F2 shows it.
+    auto *analysis = new ResponseWindow(*this);
+    responseWindow = analysis;
+    addDockWidget(Qt::RightDockWidgetArea, analysis);
+    analysis->hide();
 }
 
 Form1::~Form1() {

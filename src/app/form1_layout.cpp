@@ -119,27 +119,19 @@ class Builder {
     QWidget *root_;
 };
 
-} // namespace
+// The plot surfaces and their scroll bars.
+void buildPlots(MainWindow &f, Builder &ui) {
+    f.Picture2 = ui.plot("Picture2", 0, 0, 2055, 2775);
+    f.VScroll2 = ui.scroll("VScroll2", Qt::Vertical, 2060, 0, 200, 2775, 0, 100, 50);
+    f.Label67 = ui.label("Label67", 0, 2880, 2415, 255, QStringLiteral("Mошибки=ед/см"));
+    f.HScroll1 = ui.scroll("HScroll1", Qt::Horizontal, 0, 3120, 2295, 200, 1, 100, 20);
+    f.Picture1 = ui.plot("Picture1", 2520, 60, 9200, 5415);
+    addCurveMenu(*f.Picture1);
+    f.VScroll1 = ui.scroll("VScroll1", Qt::Vertical, 11720, 120, 200, 5415, 0, 240, 120);
+}
 
-void Form1::buildLayout() {
-    auto *root = new QWidget(this);
-    root->setObjectName(QStringLiteral("clientArea"));
-    root->setMinimumSize(px(11920), px(8490)); // the controls, then the status line
-    setCentralWidget(root);
-    // The layout's extent must not force the window larger: a smaller one shows it cut.
-    layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    Builder ui(root);
-
-    // Plot surfaces and scroll bars.
-    Picture2 = ui.plot("Picture2", 0, 0, 2055, 2775);
-    VScroll2 = ui.scroll("VScroll2", Qt::Vertical, 2060, 0, 200, 2775, 0, 100, 50);
-    Label67 = ui.label("Label67", 0, 2880, 2415, 255, QStringLiteral("Mошибки=ед/см"));
-    HScroll1 = ui.scroll("HScroll1", Qt::Horizontal, 0, 3120, 2295, 200, 1, 100, 20);
-    Picture1 = ui.plot("Picture1", 2520, 60, 9200, 5415);
-    addCurveMenu(*Picture1);
-    VScroll1 = ui.scroll("VScroll1", Qt::Vertical, 11720, 120, 200, 5415, 0, 240, 120);
-
-    // Axis labels of the main plot.
+// The axis numbers and title of the main plot.
+void buildAxisLabels(MainWindow &, Builder &ui) {
     ui.label("Label62", 2280, 360, 255, 255, QStringLiteral("11"));
     ui.label("Label61", 2280, 840, 255, 255, QStringLiteral("10"));
     ui.label("Label48", 2400, 1320, 135, 255, QStringLiteral("9"));
@@ -161,108 +153,130 @@ void Form1::buildLayout() {
     ui.label("Label45", 9000, 5520, 255, 255, QStringLiteral("14"));
     ui.label("Label44", 9960, 5520, 255, 255, QStringLiteral("16"));
     ui.label("Label14", 10440, 5520, 1335, 255, QStringLiteral("v/Mv (L/ML), см"));
+}
 
-    // Design-of-experiments panel.
-    Frame4 = ui.frame("Frame4", 0, 3360, 2295, 495, QStringLiteral("коэффициент"));
-    Option5 = ui.option(Frame4, "Option5", 100, 240, 495, 195, QStringLiteral("k1"));
-    Option6 = ui.option(Frame4, "Option6", 660, 240, 495, 195, QStringLiteral("k2"));
-    Option10 = ui.option(Frame4, "Option10", 1220, 240, 495, 195, QStringLiteral("k3"));
-    Option11 = ui.option(Frame4, "Option11", 1760, 240, 495, 195, QStringLiteral("k4"));
-    Option5->setChecked(true);
+// The design of experiments: the factors, the response sources, the plan types.
+void buildPlanPanel(MainWindow &f, Builder &ui) {
+    f.Frame4 = ui.frame("Frame4", 0, 3360, 2295, 495, QStringLiteral("коэффициент"));
+    f.Option5 = ui.option(f.Frame4, "Option5", 100, 240, 495, 195, QStringLiteral("k1"));
+    f.Option6 = ui.option(f.Frame4, "Option6", 660, 240, 495, 195, QStringLiteral("k2"));
+    f.Option10 = ui.option(f.Frame4, "Option10", 1220, 240, 495, 195, QStringLiteral("k3"));
+    f.Option11 = ui.option(f.Frame4, "Option11", 1760, 240, 495, 195, QStringLiteral("k4"));
+    f.Option5->setChecked(true);
     ui.label("Label68", 0, 3960, 255, 255, QStringLiteral("k1"));
-    Text41 = ui.text("Text41", 240, 3960, 1335, 285);
+    f.Text41 = ui.text("Text41", 240, 3960, 1335, 285);
     ui.label("Label72", 1560, 3960, 255, 255, QStringLiteral("+/-"));
-    Text45 = ui.text("Text45", 1800, 3960, 375, 285);
+    f.Text45 = ui.text("Text45", 1800, 3960, 375, 285);
     ui.label("Label1", 2160, 3960, 255, 255, QStringLiteral("%"));
     ui.label("Label69", 0, 4320, 255, 255, QStringLiteral("k2"));
-    Text42 = ui.text("Text42", 240, 4320, 1335, 285);
+    f.Text42 = ui.text("Text42", 240, 4320, 1335, 285);
     ui.label("Label73", 1560, 4320, 255, 255, QStringLiteral("+/-"));
-    Text46 = ui.text("Text46", 1800, 4320, 375, 285);
+    f.Text46 = ui.text("Text46", 1800, 4320, 375, 285);
     ui.label("Label76", 2160, 4320, 255, 255, QStringLiteral("%"));
     ui.label("Label70", 0, 4680, 255, 255, QStringLiteral("k3"));
-    Text43 = ui.text("Text43", 240, 4680, 1335, 285);
+    f.Text43 = ui.text("Text43", 240, 4680, 1335, 285);
     ui.label("Label74", 1560, 4680, 255, 255, QStringLiteral("+/-"));
-    Text47 = ui.text("Text47", 1800, 4680, 375, 285);
+    f.Text47 = ui.text("Text47", 1800, 4680, 375, 285);
     ui.label("Label77", 2160, 4680, 255, 255, QStringLiteral("%"));
     ui.label("Label71", 0, 5040, 615, 255, QStringLiteral("k4 ( T )"));
-    Text44 = ui.text("Text44", 600, 5040, 975, 285);
+    f.Text44 = ui.text("Text44", 600, 5040, 975, 285);
     ui.label("Label75", 1560, 5040, 255, 255, QStringLiteral("+/-"));
-    Text48 = ui.text("Text48", 1800, 5040, 375, 285);
+    f.Text48 = ui.text("Text48", 1800, 5040, 375, 285);
     ui.label("Label78", 2160, 5040, 255, 255, QStringLiteral("%"));
-    Command2 = ui.button("Command2", 0, 5400, 2535, 255, QStringLiteral("Выполнить план эксперимента"));
-    Frame3 = ui.frame("Frame3", 0, 5640, 495, 1095, QString());
-    Option1 = ui.option(Frame3, "Option1", 120, 120, 255, 255, QString());
-    Option2 = ui.option(Frame3, "Option2", 120, 360, 255, 255, QString());
-    Option3 = ui.option(Frame3, "Option3", 120, 600, 255, 195, QStringLiteral("Option3"));
-    Option4 = ui.option(Frame3, "Option4", 120, 840, 255, 195, QString());
+    f.Command2 = ui.button("Command2", 0, 5400, 2535, 255, QStringLiteral("Выполнить план эксперимента"));
+    f.Frame3 = ui.frame("Frame3", 0, 5640, 495, 1095, QString());
+    f.Option1 = ui.option(f.Frame3, "Option1", 120, 120, 255, 255, QString());
+    f.Option2 = ui.option(f.Frame3, "Option2", 120, 360, 255, 255, QString());
+    f.Option3 = ui.option(f.Frame3, "Option3", 120, 600, 255, 195, QStringLiteral("Option3"));
+    f.Option4 = ui.option(f.Frame3, "Option4", 120, 840, 255, 195, QString());
     ui.label("Label59", 600, 5760, 495, 255, QStringLiteral("Y(u)=u"));
     ui.label("Label30", 600, 6000, 855, 255, QStringLiteral("Из файла"));
     ui.label("Label60", 600, 6240, 1575, 255, QStringLiteral("Y(u)=k1+k2*k3+k4^2"));
     ui.label("Label80", 600, 6480, 2535, 255, QStringLiteral("Y(u)= k1 * v^k2 / exp( k3 * v / k4)"));
-    Command4 =
+    f.Command4 =
         ui.button("Command4", 1440, 5760, 2895, 255, QStringLiteral("построить график по k1,k2,k3,k4"));
-    Check2 = ui.check("Check2", 3240, 6480, 1815, 195, QStringLiteral("с -1 в знаменателе"));
-    Frame5 = ui.frame("Frame5", 0, 6840, 2295, 1215, QStringLiteral("план эксперимента"));
-    Option12 = ui.option(Frame5, "Option12", 60, 240, 2055, 195, QStringLiteral("ортогональный"));
-    Option13 = ui.option(Frame5, "Option13", 60, 480, 1560, 195, QStringLiteral("рототабельный"));
-    Option14 = ui.option(Frame5, "Option14", 60, 720, 2175, 195, QStringLiteral("униформрототабельный"));
-    Option15 = ui.option(Frame5, "Option15", 60, 960, 2055, 195, QStringLiteral("D оптимальный Бокса "));
-    Option15->setChecked(true);
+    f.Check2 = ui.check("Check2", 3240, 6480, 1815, 195, QStringLiteral("с -1 в знаменателе"));
+    f.Frame5 = ui.frame("Frame5", 0, 6840, 2295, 1215, QStringLiteral("план эксперимента"));
+    f.Option12 = ui.option(f.Frame5, "Option12", 60, 240, 2055, 195, QStringLiteral("ортогональный"));
+    f.Option13 = ui.option(f.Frame5, "Option13", 60, 480, 1560, 195, QStringLiteral("рототабельный"));
+    f.Option14 = ui.option(f.Frame5, "Option14", 60, 720, 2175, 195, QStringLiteral("униформрототабельный"));
+    f.Option15 = ui.option(f.Frame5, "Option15", 60, 960, 2055, 195, QStringLiteral("D оптимальный Бокса "));
+    f.Option15->setChecked(true);
+}
 
-    // Curve panel below the main plot.
-    Command7 = ui.button("Command7", 4440, 5760, 2295, 255, QStringLiteral("Распределение Больцмана"));
+// The curve commands and their boxes below the main plot.
+void buildCurvePanel(MainWindow &f, Builder &ui) {
+    f.Command7 = ui.button("Command7", 4440, 5760, 2295, 255, QStringLiteral("Распределение Больцмана"));
     ui.label("Label2", 6840, 5760, 615, 255, QStringLiteral("Mr (v)="));
-    Text2 = ui.text("Text2", 7320, 5760, 375, 285);
+    f.Text2 = ui.text("Text2", 7320, 5760, 375, 285);
     ui.label("Label15", 7680, 5760, 495, 255, QStringLiteral("* 10^"));
-    Text9 = ui.text("Text9", 8160, 5760, 375, 285);
+    f.Text9 = ui.text("Text9", 8160, 5760, 375, 285);
     ui.label("Label16", 8530, 5760, 1320, 255, QStringLiteral("((Вт/м^2)/Гц)/см"));
     ui.label("Label3", 9960, 5760, 375, 255, QStringLiteral("Mv ="));
-    Text3 = ui.text("Text3", 10320, 5760, 495, 285);
+    f.Text3 = ui.text("Text3", 10320, 5760, 495, 285);
     ui.label("Label65", 10800, 5760, 1095, 255, QStringLiteral("*10^12, Гц/см"));
-    Command1 = ui.button("Command1", 2640, 6120, 3975, 255,
-                         QStringLiteral("Распределение Планка = Релей * h * v * Больцман"));
+    f.Command1 = ui.button("Command1", 2640, 6120, 3975, 255,
+                           QStringLiteral("Распределение Планка = Релей * h * v * Больцман"));
     ui.label("Label79", 6840, 6120, 2895, 255, QStringLiteral("Mr (L)= Mr(v) *10^21 ((Вт/м^2)/м)/см"));
     ui.label("Label50", 9960, 6120, 375, 255, QStringLiteral("ML="));
-    Text4 = ui.text("Text4", 10320, 6120, 495, 285);
+    f.Text4 = ui.text("Text4", 10320, 6120, 495, 285);
     ui.label("Label46", 10800, 6120, 1095, 255, QStringLiteral("*10^--6, м/см"));
-    Command13 = ui.button("Command13", 5160, 6480, 1455, 255, QStringLiteral("h * v * Больцман"));
-    Frame2 = ui.frame("Frame2", 7440, 6360, 1215, 765, QStringLiteral("Излучение"));
-    Option8 = ui.option(Frame2, "Option8", 60, 240, 975, 195, QStringLiteral("герцы, v"));
-    Option7 = ui.option(Frame2, "Option7", 60, 480, 1035, 195, QStringLiteral("метры, L"));
+    f.Command13 = ui.button("Command13", 5160, 6480, 1455, 255, QStringLiteral("h * v * Больцман"));
+    f.Frame2 = ui.frame("Frame2", 7440, 6360, 1215, 765, QStringLiteral("Излучение"));
+    f.Option8 = ui.option(f.Frame2, "Option8", 60, 240, 975, 195, QStringLiteral("герцы, v"));
+    f.Option7 = ui.option(f.Frame2, "Option7", 60, 480, 1035, 195, QStringLiteral("метры, L"));
     ui.label("Label22", 8880, 6480, 975, 255, QStringLiteral("sigma * T^4="));
-    Text7 = ui.text("Text7", 9840, 6480, 1935, 285, QStringLiteral("Text7"));
-    Command3 = ui.button("Command3", 2400, 6840, 2580, 255, QStringLiteral("Нормальное * h * v * Больцман"));
-    Command11 = ui.button("Command11", 5160, 6840, 1815, 255, QStringLiteral("Распределение Релея"));
+    f.Text7 = ui.text("Text7", 9840, 6480, 1935, 285, QStringLiteral("Text7"));
+    f.Command3 =
+        ui.button("Command3", 2400, 6840, 2580, 255, QStringLiteral("Нормальное * h * v * Больцман"));
+    f.Command11 = ui.button("Command11", 5160, 6840, 1815, 255, QStringLiteral("Распределение Релея"));
     ui.label("Label23", 8760, 6840, 1095, 255, QStringLiteral(" E( rv(i) *dv(i))="));
-    Text8 = ui.text("Text8", 9840, 6840, 1935, 285, QStringLiteral("Text8"));
-    Command10 = ui.button("Command10", 2400, 7200, 2535, 255, QStringLiteral("Максвел * h * v * Больцман"));
+    f.Text8 = ui.text("Text8", 9840, 6840, 1935, 285, QStringLiteral("Text8"));
+    f.Command10 = ui.button("Command10", 2400, 7200, 2535, 255, QStringLiteral("Максвел * h * v * Больцман"));
     ui.label("Label57", 5160, 7200, 495, 255, QStringLiteral("MP(x)="));
-    Text26 = ui.text("Text26", 5640, 7200, 1815, 285, QStringLiteral("Text26"));
-    Check4 = ui.check("Check4", 7560, 7200, 1335, 195, QStringLiteral("Задать MP(x)"));
+    f.Text26 = ui.text("Text26", 5640, 7200, 1815, 285, QStringLiteral("Text26"));
+    f.Check4 = ui.check("Check4", 7560, 7200, 1335, 195, QStringLiteral("Задать MP(x)"));
     ui.label("Label63", 9120, 7200, 615, 255, QStringLiteral("N точек"));
-    Text39 = ui.text("Text39", 9720, 7200, 375, 285);
+    f.Text39 = ui.text("Text39", 9720, 7200, 375, 285);
     ui.label("Label66", 10200, 7200, 495, 255, QStringLiteral("iMax="));
-    Text40 = ui.text("Text40", 10680, 7200, 615, 285);
+    f.Text40 = ui.text("Text40", 10680, 7200, 615, 285);
     ui.label("Label18", 11280, 7200, 495, 255, QStringLiteral(" точек"));
     ui.label("Label64", 2400, 7560, 975, 255, QStringLiteral("sigma = msr /"));
-    Text6 = ui.text("Text6", 3360, 7560, 375, 285);
-    Command9 = ui.button("Command9", 3840, 7560, 2295, 255, QStringLiteral("нормальное распределение"));
+    f.Text6 = ui.text("Text6", 3360, 7560, 375, 285);
+    f.Command9 = ui.button("Command9", 3840, 7560, 2295, 255, QStringLiteral("нормальное распределение"));
     ui.label("Label17", 6240, 7560, 375, 255, QStringLiteral("msr="));
-    Text16 = ui.text("Text16", 6600, 7560, 615, 285);
+    f.Text16 = ui.text("Text16", 6600, 7560, 615, 285);
     ui.label("Label19", 7200, 7560, 615, 255, QStringLiteral(" * vmax"));
-    Command5 = ui.button("Command5", 7800, 7560, 1455, 255, QStringLiteral("Очистить график"));
-    Check1 = ui.check("Check1", 9320, 7600, 855, 195, QStringLiteral("Запись "));
-    Command6 = ui.button("Command6", 10200, 7560, 1575, 305, QStringLiteral("Загрузить график"));
+    f.Command5 = ui.button("Command5", 7800, 7560, 1455, 255, QStringLiteral("Очистить график"));
+    f.Check1 = ui.check("Check1", 9320, 7600, 855, 195, QStringLiteral("Запись "));
+    f.Command6 = ui.button("Command6", 10200, 7560, 1575, 305, QStringLiteral("Загрузить график"));
     ui.label("Label20", 2400, 7920, 855, 255, QStringLiteral("Vmax, м/с="));
-    Text1 = ui.text("Text1", 3360, 7920, 735, 285);
-    Command8 = ui.button("Command8", 4200, 7920, 2295, 255, QStringLiteral("Распределение Максвела"));
+    f.Text1 = ui.text("Text1", 3360, 7920, 735, 285);
+    f.Command8 = ui.button("Command8", 4200, 7920, 2295, 255, QStringLiteral("Распределение Максвела"));
     ui.label("Label58", 6600, 7920, 495, 255, QStringLiteral("m0, кг"));
-    Text5 = ui.text("Text5", 7080, 7920, 975, 285);
-    Command12 = ui.button("Command12", 8160, 7920, 975, 255, QStringLiteral("R = f(v), f(L)"));
+    f.Text5 = ui.text("Text5", 7080, 7920, 975, 285);
+    f.Command12 = ui.button("Command12", 8160, 7920, 975, 255, QStringLiteral("R = f(v), f(L)"));
     ui.label("Label25", 9360, 7920, 495, 255, QStringLiteral("File №"));
-    Text12 = ui.text("Text12", 9840, 7920, 375, 285);
-    Command14 = ui.button("Command14", 10320, 7920, 615, 305, QStringLiteral("About"));
-    Command16 = ui.button("Command16", 11040, 7920, 735, 305, QStringLiteral("Выход"));
+    f.Text12 = ui.text("Text12", 9840, 7920, 375, 285);
+    f.Command14 = ui.button("Command14", 10320, 7920, 615, 305, QStringLiteral("About"));
+    f.Command16 = ui.button("Command16", 11040, 7920, 735, 305, QStringLiteral("Выход"));
+}
+
+} // namespace
+
+void Form1::buildLayout() {
+    auto *root = new QWidget(this);
+    root->setObjectName(QStringLiteral("clientArea"));
+    root->setMinimumSize(px(11920), px(8490)); // the controls, then the status line
+    setCentralWidget(root);
+    // The layout's extent must not force the window larger: a smaller one shows it cut.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    Builder ui(root);
+
+    buildPlots(*this, ui);
+    buildAxisLabels(*this, ui);
+    buildPlanPanel(*this, ui);
+    buildCurvePanel(*this, ui);
 
     // The status line: the point under the mouse on either plot.
     Readout = ui.label("Readout", 0, 8235, 8760, 255, QString());

@@ -31,6 +31,9 @@ bool openLesson(Form1 &f, const QString &path);
 // lesson. True when there was one to open.
 bool openLessonFromArguments(Form1 &f, const QStringList &arguments);
 
+// Asks for a file (the name as typed, the suffix added, a question before replacing) and saves.
+void saveLessonAs(Form1 &f);
+
 // "Открыть урок…" (Ctrl+O), "Сохранить урок…" (Ctrl+Shift+S) and "Недавние уроки" in both plots'
 // context menus, and the two shortcuts in the window.
 void installLessonCommands(Form1 &f);

@@ -2,6 +2,7 @@
 #include "app/lesson.h"
 #include "app/lesson_file.h"
 #include "plot/plot_surface.h"
+#include "plot/save_dialog.h"
 #include "ui/trap.h"
 
 #include <QAction>
@@ -29,40 +30,31 @@ QString lessonFilter() {
     return QStringLiteral("Урок Vornik5 (*.") + kLessonSuffix + u')';
 }
 
-// Qt's own dialog: it adds the suffix to a name typed without one before it asks whether to
-// replace an existing file.
-QString askForLesson(Form1 &f, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(&f);
-    const bool saving = mode == QFileDialog::AcceptSave;
-    dialog.setWindowTitle((saving ? kSaveLessonText : kOpenLessonText).chopped(1));
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({lessonFilter(), QStringLiteral("Все файлы (*)")});
-    dialog.setDefaultSuffix(kLessonSuffix);
-    // The lesson last opened or saved is proposed again: the dialog asks before it is replaced.
+// The lesson last opened or saved is proposed again.
+QFileInfo proposedLesson() {
     const QStringList recent = recentLessons();
-    const QFileInfo proposed = recent.isEmpty()
-                                   ? QFileInfo(QDir(lessonFolder()), QStringLiteral("урок.") + kLessonSuffix)
-                                   : QFileInfo(recent.first());
-    dialog.setDirectory(proposed.absolutePath());
-    if (saving) dialog.selectFile(proposed.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const QString path = dialog.selectedFiles().constFirst();
-    lessonFolder() = QFileInfo(path).absolutePath();
-    return path;
+    return recent.isEmpty() ? QFileInfo(QDir(lessonFolder()), QStringLiteral("урок.") + kLessonSuffix)
+                            : QFileInfo(recent.first());
 }
 
-void saveLessonAs(Form1 &f) {
-    if (messageBoxOpen()) return;
-    const QString path = askForLesson(f, QFileDialog::AcceptSave);
-    if (!path.isEmpty()) saveLesson(f, path);
+QString askForLessonToOpen(Form1 &f) {
+    QFileDialog dialog(&f);
+    dialog.setWindowTitle(kOpenLessonText.chopped(1));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({lessonFilter(), QStringLiteral("Все файлы (*)")});
+    dialog.setDirectory(proposedLesson().absolutePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void openLessonWithDialog(Form1 &f) {
     if (messageBoxOpen()) return;
-    const QString path = askForLesson(f, QFileDialog::AcceptOpen);
-    if (!path.isEmpty()) openLesson(f, path);
+    const QString path = askForLessonToOpen(f);
+    if (path.isEmpty()) return;
+    lessonFolder() = QFileInfo(path).absolutePath();
+    openLesson(f, path);
 }
 
 void storeRecent(const QStringList &paths) {
@@ -99,6 +91,16 @@ void addRecentMenu(Form1 &f, PlotSurface &surface) {
     surface.addAction(menu->menuAction());
 }
 } // namespace
+
+void saveLessonAs(Form1 &f) {
+    if (messageBoxOpen()) return;
+    // The name as typed, as the pictures and data are saved; the dialog asks before replacing.
+    SaveDialog dialog(&f, kSaveLessonText.chopped(1), proposedLesson().absoluteFilePath(),
+                      {{lessonFilter(), kLessonSuffix}});
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty()) return;
+    lessonFolder() = QFileInfo(dialog.chosenPath()).absolutePath();
+    saveLesson(f, dialog.chosenPath());
+}
 
 QString recentLessonsSettings() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))

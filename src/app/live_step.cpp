@@ -153,50 +153,58 @@ void LiveStep::keepCurve() {
 
 bool LiveStep::eventFilter(QObject *watched, QEvent *event) {
     // Only these events reach the window's state: the others come also while it is destroyed.
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Paint) {
-        // The overlay follows the window's last curve: a change repaints all of it.
-        if (watched == picture_ && spectrumState() != painted_) {
-            painted_ = spectrumState();
-            // A paint of the whole plot shows it anew already.
-            if (!static_cast<QPaintEvent *>(event)->rect().contains(picture_->contentsRect()))
-                picture_->overlaysChanged();
-        }
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (watched == picture_) overlayPainted(*static_cast<QPaintEvent *>(event));
+        return false;
+    case QEvent::Wheel:
+        if (auto *box = qobject_cast<QLineEdit *>(watched))
+            return wheeled(box, *static_cast<QWheelEvent *>(event));
+        return false;
+    case QEvent::KeyPress:
+        if (auto *box = qobject_cast<QLineEdit *>(watched))
+            return keyPressed(box, *static_cast<QKeyEvent *>(event));
+        return false;
+    default:
         return false;
     }
-    if (type != QEvent::Wheel && type != QEvent::KeyPress) return false;
-    auto *box = qobject_cast<QLineEdit *>(watched);
-    if (!box) return false;
-    if (event->type() == QEvent::Wheel) {
-        auto *wheel = static_cast<QWheelEvent *>(event);
-        // Some platforms turn a wheel with Shift held into a horizontal one.
-        const int delta = wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
-        const int digit = wheel->modifiers() & Qt::ShiftModifier ? 2 : 1;
-        const std::vector<QLineEdit *> read = boxesRead();
-        if (std::find(read.begin(), read.end(), box) == read.end()) return false;
-        wheelRest_ += delta;
-        const int steps = wheelRest_ / kWheelNotch;
-        wheelRest_ -= steps * kWheelNotch;
-        step(box, steps, digit);
-        return true;
+}
+
+// The overlay follows the window's last curve: a change repaints all of it.
+void LiveStep::overlayPainted(const QPaintEvent &event) {
+    if (spectrumState() == painted_) return;
+    painted_ = spectrumState();
+    // A paint of the whole plot shows it anew already.
+    if (!event.rect().contains(picture_->contentsRect())) picture_->overlaysChanged();
+}
+
+bool LiveStep::wheeled(QLineEdit *box, const QWheelEvent &wheel) {
+    const std::vector<QLineEdit *> read = boxesRead();
+    if (std::find(read.begin(), read.end(), box) == read.end()) return false;
+    // Some platforms turn a wheel with Shift held into a horizontal one.
+    const int delta = wheel.angleDelta().y() != 0 ? wheel.angleDelta().y() : wheel.angleDelta().x();
+    const int digit = wheel.modifiers() & Qt::ShiftModifier ? 2 : 1;
+    wheelRest_ += delta;
+    const int steps = wheelRest_ / kWheelNotch;
+    wheelRest_ -= steps * kWheelNotch;
+    step(box, steps, digit);
+    return true;
+}
+
+bool LiveStep::keyPressed(QLineEdit *box, const QKeyEvent &key) {
+    const int digit = key.modifiers() & Qt::ShiftModifier ? 2 : 1;
+    switch (key.key()) {
+    case Qt::Key_Up:
+        return step(box, 1, digit);
+    case Qt::Key_Down:
+        return step(box, -1, digit);
+    case Qt::Key_PageUp:
+        return step(box, 1, 0);
+    case Qt::Key_PageDown:
+        return step(box, -1, 0);
+    default:
+        return false;
     }
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool shift = key->modifiers() & Qt::ShiftModifier;
-        switch (key->key()) {
-        case Qt::Key_Up:
-            return step(box, 1, shift ? 2 : 1);
-        case Qt::Key_Down:
-            return step(box, -1, shift ? 2 : 1);
-        case Qt::Key_PageUp:
-            return step(box, 1, 0);
-        case Qt::Key_PageDown:
-            return step(box, -1, 0);
-        default:
-            return false;
-        }
-    }
-    return false;
 }
 
 SpectrumState LiveStep::spectrumState() const {

@@ -14,8 +14,11 @@
 
 class Form1;
 class QAction;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QPaintEvent;
+class QWheelEvent;
 class WienDrag;
 
 inline const QString kKeepCurveText = QStringLiteral("Оставить кривую");
@@ -50,6 +53,9 @@ class LiveStep : public QObject {
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void overlayPainted(const QPaintEvent &event);
+    bool wheeled(QLineEdit *box, const QWheelEvent &wheel);
+    bool keyPressed(QLineEdit *box, const QKeyEvent &key);
 
   private:
     void runStep();

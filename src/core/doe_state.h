@@ -48,6 +48,7 @@ struct DoeState {
     // Factor levels: zero levels, absolute intervals and the natural values of the current run.
     FactorRow kZero, kInterval, kValue;
     RunColumn response, observedY;
+    RunColumn runEsum, runSigmaT4; // E and σT⁴ of each Planck-like run, for the analysis
 
     // Fit.
     FitSums fit;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 
 namespace rsm {
 
@@ -72,6 +71,24 @@ Vec4 expand(const FreePart &f, const Eigen::VectorXd &x) {
 
 double largestMagnitude(const Eigen::VectorXd &v) {
     return v.size() == 0 ? 0.0 : v.cwiseAbs().maxCoeff();
+}
+
+// Signs decide, each eigenvalue known to the fit's precision. An eigenvalue within it is zero: a
+// line of stationary points that leaves the region, a ridge. A merely small one (below a twentieth
+// of the largest) makes a ridge only where it carries the stationary point out.
+SurfaceNature natureOf(const Eigen::VectorXd &lambda, double tolerance, bool stationaryInside) {
+    const double largest = largestMagnitude(lambda);
+    bool zero = largest == 0, small = false, positive = false, negative = false;
+    for (double l : lambda) {
+        zero = zero || std::abs(l) <= tolerance;
+        small = small || std::abs(l) < kRidgeRatio * largest;
+        positive = positive || l > tolerance;
+        negative = negative || l < -tolerance;
+    }
+    if (zero || (small && !stationaryInside)) return SurfaceNature::ridge;
+    if (!negative) return SurfaceNature::minimum;
+    if (!positive) return SurfaceNature::maximum;
+    return SurfaceNature::saddle;
 }
 
 PathPoint pathPoint(const PlanRunData &run, double radius, const Vec4 &x) {
@@ -157,27 +174,6 @@ QString natureName(SurfaceNature nature) {
     return QStringLiteral("все факторы фиксированы");
 }
 
-PlanRunData planRunData(const DoeState &d, const ::Coefficients &b) {
-    PlanRunData run;
-    const int n = d.plan.runCount.value();
-    for (int u = 1; u <= n; ++u) {
-        Vec4 x{};
-        for (int i = 0; i < kFactors; ++i)
-            x[i] = d.designMatrix[i + 1][u].value();
-        run.coded.push_back(x);
-        run.response.push_back(d.response[u].value());
-        run.predicted.push_back(d.predictedY[u].value());
-    }
-    for (int j = 0; j < kTerms; ++j)
-        run.b[j] = b[j].value();
-    for (int i = 0; i < kFactors; ++i) {
-        run.zero[i] = d.kZero[i + 1].value();
-        run.interval[i] = d.kInterval[i + 1].value();
-    }
-    run.starArm = d.plan.starArm.value();
-    return run;
-}
-
 double predict(const Coefficients &b, const Vec4 &x) {
     double y = b[0];
     for (int i = 0; i < kFactors; ++i)
@@ -192,51 +188,6 @@ Vec4 toNatural(const PlanRunData &run, const Vec4 &coded) {
     for (int i = 0; i < kFactors; ++i)
         k[i] = run.zero[i] + coded[i] * run.interval[i];
     return k;
-}
-
-FitQuality fitQuality(const PlanRunData &run) {
-    FitQuality q;
-    const int n = int(run.response.size());
-    q.runs = n;
-    q.residualDf = n - kTerms;
-    double mean = 0;
-    for (double y : run.response)
-        mean += y;
-    mean = n > 0 ? mean / n : 0;
-    for (int u = 0; u < n; ++u) {
-        const double e = run.response[u] - run.predicted[u];
-        q.rss += e * e;
-        q.tss += (run.response[u] - mean) * (run.response[u] - mean);
-    }
-    q.rSquared = q.tss > 0 ? 1 - q.rss / q.tss : kNaN;
-    q.adjustedRSquared =
-        q.residualDf > 0 && q.tss > 0 ? 1 - (q.rss / q.residualDf) / (q.tss / (n - 1)) : kNaN;
-    q.residualSd = q.residualDf > 0 ? std::sqrt(q.rss / q.residualDf) : kNaN;
-
-    // Runs at the same coded point repeat one experiment; their spread is the pure error.
-    std::map<Vec4, std::vector<double>> groups;
-    for (int u = 0; u < n; ++u)
-        groups[run.coded[u]].push_back(run.response[u]);
-    q.centreRuns = int(groups.count(Vec4{}) ? groups[Vec4{}].size() : 0);
-    for (const auto &[point, ys] : groups) {
-        if (ys.size() < 2) continue;
-        double m = 0;
-        for (double y : ys)
-            m += y;
-        m /= double(ys.size());
-        for (double y : ys)
-            q.pureErrorSS += (y - m) * (y - m);
-        q.pureErrorDf += int(ys.size()) - 1;
-    }
-    q.hasPureError = q.pureErrorDf > 0;
-    if (q.hasPureError) {
-        q.lackOfFitSS = q.rss - q.pureErrorSS;
-        q.lackOfFitDf = q.residualDf - q.pureErrorDf;
-        q.lackOfFitF = q.pureErrorSS > 0 && q.lackOfFitDf > 0
-                           ? (q.lackOfFitSS / q.lackOfFitDf) / (q.pureErrorSS / q.pureErrorDf)
-                           : kNaN;
-    }
-    return q;
 }
 
 CanonicalForm canonicalForm(const PlanRunData &run, const HeldFactors &held) {
@@ -263,19 +214,9 @@ CanonicalForm canonicalForm(const PlanRunData &run, const HeldFactors &held) {
         c.eigenvectors.push_back(expand(f, v));
     }
 
-    const double largest = largestMagnitude(f.lambda);
-    const double smallest = f.lambda.cwiseAbs().minCoeff();
-    if (largest == 0 || smallest < kRidgeRatio * largest)
-        c.nature = SurfaceNature::ridge;
-    else if (f.lambda(0) > 0)
-        c.nature = SurfaceNature::minimum;
-    else if (f.lambda(n - 1) < 0)
-        c.nature = SurfaceNature::maximum;
-    else
-        c.nature = SurfaceNature::saddle;
-
     // x_s = −½B⁻¹b through the eigenvectors; directions of (numerically) zero curvature are left
     // out, which gives the stationary point nearest the centre when there is a line of them.
+    const double largest = largestMagnitude(f.lambda);
     Eigen::VectorXd z = Eigen::VectorXd::Zero(n);
     c.stationaryExists = true;
     for (int k = 0; k < n; ++k) {
@@ -290,7 +231,21 @@ CanonicalForm canonicalForm(const PlanRunData &run, const HeldFactors &held) {
         c.stationaryNatural = toNatural(run, c.stationaryCoded);
         c.stationaryPredicted = predict(run.b, c.stationaryCoded);
     }
+    c.stationaryInside = c.stationaryExists && insideRegion(run, c.stationaryCoded);
+
+    c.nature = natureOf(f.lambda, std::max(run.curvatureTolerance, kZeroEigen * largest), c.stationaryInside);
     return c;
+}
+
+bool insideRegion(const PlanRunData &run, const Vec4 &x) {
+    const double limit = run.starArm * (1 + 1e-12);
+    if (run.plan == PlanType::rotatable || run.plan == PlanType::uniformRotatable) {
+        double sum = 0;
+        for (double xi : x)
+            sum += xi * xi;
+        return std::sqrt(sum) <= limit;
+    }
+    return std::all_of(x.begin(), x.end(), [&](double xi) { return std::abs(xi) <= limit; });
 }
 
 PathPoint ridgePoint(const PlanRunData &run, const HeldFactors &held, double radius) {
@@ -316,27 +271,6 @@ std::vector<double> pathRadii(double starArm) {
         radii.push_back(k * 0.25);
     radii.push_back(starArm);
     return radii;
-}
-
-Suggestion suggestZeroLevels(const PlanRunData &run, const HeldFactors &held) {
-    Suggestion s;
-    const CanonicalForm c = canonicalForm(run, held);
-    bool inside = c.nature == SurfaceNature::minimum && c.stationaryExists;
-    for (int i = 0; i < kFactors && inside; ++i)
-        inside = std::abs(c.stationaryCoded[i]) <= run.starArm * (1 + 1e-12);
-    if (inside) {
-        s.source = SuggestionSource::stationaryPoint;
-        s.coded = c.stationaryCoded;
-    } else {
-        s.source = SuggestionSource::pathAtRadiusOne;
-        s.coded = ridgePoint(run, held, 1.0).coded;
-    }
-    for (int i = 0; i < kFactors; ++i)
-        if (held[i]) s.coded[i] = 0;
-    s.natural = toNatural(run, s.coded);
-    for (int i = 0; i < kFactors; ++i)
-        if (held[i]) s.natural[i] = run.zero[i]; // exactly, not zero + 0·interval
-    return s;
 }
 
 } // namespace rsm

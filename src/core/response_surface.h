@@ -1,6 +1,6 @@
-// Response-surface analysis of a plan run: how well the quadratic model fits, its canonical
-// form and stationary point, and the ridge path of steepest descent from the centre. Plain
-// data in, plain data out; no window and no state.
+// Response-surface analysis of a plan run: its own least-squares fit of the quadratic model, how
+// well it fits, the canonical form and stationary point, the ridge analysis from the centre, and
+// the next zero levels of a tuning cycle. Plain data in, plain data out; no window and no state.
 #pragma once
 
 #include "core/doe_state.h"
@@ -21,16 +21,33 @@ using Coefficients = std::array<double, kTerms>;
 // Which factors stay at their zero level (coded 0).
 using HeldFactors = std::array<bool, kFactors>;
 
+// Where the responses came from: computed ones carry no experimental error; the Planck-like
+// criterion |D| is never negative and has its minimum at the zero of D.
+enum class ResponseKind { runNumber, dataFile, testFormula, planckLike };
+
 // A plan run as the program computed it. b0..b14 multiply 1, x1..x4, x1x2, x1x3, x1x4, x2x3,
 // x2x4, x3x4, x1²..x4² (plain squares).
 struct PlanRunData {
+    PlanType plan = PlanType::orthogonal;
+    ResponseKind kind = ResponseKind::runNumber;
     std::vector<Vec4> coded;       // x1..x4 of every run as the model saw them (star runs at ±α)
     std::vector<double> response;  // y of every run
     std::vector<double> predicted; // ŷ of every run, from b
-    Coefficients b{};
-    Vec4 zero{};        // zero levels of k1..k4
-    Vec4 interval{};    // absolute intervals: k = zero + x·interval
-    double starArm = 1; // α
+    std::vector<double> deviation; // D = (E − σT⁴)/σT⁴·100 of every run, Planck-like only
+    Coefficients b{};              // least squares of the responses
+    Coefficients bDeviation{};     // least squares of D
+    Coefficients displayed{};      // b0..b14 as the plan run shows them (its closed form)
+    double curvatureTolerance = 0; // how far an eigenvalue of B is known: its standard error from
+                                   // the scatter of measured responses, or their rounding
+    Vec4 zero{};                   // zero levels of k1..k4
+    Vec4 interval{};               // absolute intervals: k = zero + x·interval
+    double starArm = 1;            // α
+    // The criterion and D measured at the zero levels: the centre runs' mean, or for the
+    // Planck-like source the zero-level integral of the run.
+    bool centreMeasured = false;
+    bool centreFromIntegral = false;
+    double centreCriterion = 0;
+    double centreDeviation = 0;
 };
 
 struct FitQuality {
@@ -49,6 +66,8 @@ struct FitQuality {
     double lackOfFitSS = 0; // RSS − pure error
     int lackOfFitDf = 0;
     double lackOfFitF = 0; // (SSlof/dflof)/(SSpe/dfpe); NaN when the pure error is 0
+    double lackOfFitP = 0; // P(F > lackOfFitF); NaN with it
+    double critical5 = 0;  // the F ratio that 5 % of pure chance exceeds
 };
 
 enum class SurfaceNature { minimum, maximum, saddle, ridge, allHeld };
@@ -69,6 +88,7 @@ struct CanonicalForm {
     // x_s = −½B⁻¹b in the free factors. For a ridge with a zero eigenvalue, the stationary point
     // nearest the centre; none when b climbs along that eigenvector (a rising ridge).
     bool stationaryExists = false;
+    bool stationaryInside = false; // within the plan's region
     Vec4 stationaryCoded{};
     Vec4 stationaryNatural{};
     double stationaryPredicted = 0;
@@ -81,18 +101,37 @@ struct PathPoint {
     double predicted = 0;
 };
 
-// Where the suggested zero levels come from.
-enum class SuggestionSource { stationaryPoint, pathAtRadiusOne };
+// Where the suggested zero levels come from; `none`: no point the model predicts better than
+// the measured centre.
+enum class SuggestionSource { stationaryPoint, pathBest, deviationZero, none };
 
 struct Suggestion {
-    SuggestionSource source = SuggestionSource::pathAtRadiusOne;
+    SuggestionSource source = SuggestionSource::none;
     Vec4 coded{};
     Vec4 natural{};
+    double predicted = 0; // the criterion the model predicts there
+    double reference = 0; // the centre's criterion it is compared with
+    bool outside = false; // beyond the plan's region
 };
 
 // The plan run as the program leaves it: the design matrix's x1..x4, the responses and the
 // predictions of runs 1..N, b0..b14, the zero levels and absolute intervals, the star arm.
-PlanRunData planRunData(const DoeState &d, const ::Coefficients &b);
+// The own fit, the deviations and the measured centre are filled in; `centreE` and `centreSigma`
+// are the run's zero-level integral and σT⁴ (used for the Planck-like source).
+PlanRunData planRunData(const DoeState &d, const ::Coefficients &b,
+                        ResponseKind kind = ResponseKind::runNumber, double centreE = 0,
+                        double centreSigma = 0);
+
+// The full quadratic model fitted to y by least squares (a QR solve of the 15-column matrix).
+Coefficients leastSquares(const std::vector<Vec4> &coded, const std::vector<double> &y);
+// The largest |displayed − own| against the largest |own| coefficient.
+double displayedDeparture(const PlanRunData &run);
+// False when all responses are equal or all intervals are 0: nothing to learn about the surface.
+bool carriesInformation(const PlanRunData &run);
+// Inside the plan's region: the sphere of radius α (rotatable plans), the cube |xi| ≤ α otherwise.
+bool insideRegion(const PlanRunData &run, const Vec4 &x);
+// P(F(d1, d2) > F), through the regularised incomplete beta function.
+double fUpperTail(double F, int d1, int d2);
 
 double predict(const Coefficients &b, const Vec4 &x);
 Vec4 toNatural(const PlanRunData &run, const Vec4 &coded);
@@ -107,8 +146,19 @@ std::vector<PathPoint> ridgePath(const PlanRunData &run, const HeldFactors &held
 // 0, 0.25, 0.5, … up to the star arm, with the star arm itself as the last radius.
 std::vector<double> pathRadii(double starArm);
 
-// The stationary point when it is a minimum with every coded coordinate within the star arm,
-// otherwise the ridge point at coded radius 1; held factors keep their zero level.
+// The lowest point of the ridge analysis within the region (radius above 0).
+PathPoint bestPathPoint(const PlanRunData &run, const HeldFactors &held);
+
+// The next zero levels. Planck-like: the zero of D nearest the centre along D's gradient, within
+// |x| ≤ √k. Otherwise: the stationary point of a minimum inside the region, else the best path
+// point. Either only where the model predicts a criterion below the measured centre's (else
+// `none`); held factors keep their zero level.
 Suggestion suggestZeroLevels(const PlanRunData &run, const HeldFactors &held);
+
+// The interval in percent for the next plan: about twice the coded step times the old one when
+// the step is shorter than 1, never wider than before and not below 0,01 %.
+double narrowedInterval(double percent, double step);
+// x to at most 7 significant digits (as a double), for the zero-level boxes.
+double sevenDigits(double x);
 
 } // namespace rsm

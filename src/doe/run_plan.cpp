@@ -103,10 +103,11 @@ void runPlan(MainWindow &f) {
         f.vMax = f.Mv * Real(20);
         f.iMax = readIMax(f);
     });
-    if (!laidOut) return;
-
     const bool fromFile = f.Option2->isChecked();
-    if (fromFile && !runTrapped(&f, kFileReadError, [&] { openPlanFile(f); })) return;
+    if (!laidOut || (fromFile && !runTrapped(&f, kFileReadError, [&] { openPlanFile(f); }))) {
+        emit f.planRunFailed();
+        return;
+    }
 
     bool complete = false; // a failed file read ends the body early without a trap of its own
     runTrapped(&f, kProcessingError, [&] {
@@ -132,6 +133,8 @@ void runPlan(MainWindow &f) {
                 d.response[u] = k[4] * k[4] + (k[2] * k[3] + k[1]);
             } else {
                 d.response[u] = criterionAt(f, criteria, d.kValue[1], d.kValue[2], d.kValue[3], d.kValue[4]);
+                d.runEsum[u] = f.Esum;
+                d.runSigmaT4[u] = f.sigmaT4;
             }
             d.observedY[u] = d.response[u];
 
@@ -157,7 +160,10 @@ void runPlan(MainWindow &f) {
         plotCriterion(f);
         complete = true;
     });
-    if (!complete) return;
+    if (!complete) {
+        emit f.planRunFailed();
+        return;
+    }
     f.planShown = true;
     emit f.planRun();
 }

@@ -42,6 +42,8 @@ class MainWindow : public QMainWindow {
   signals:
     // The end of a plan run that got through to the criterion plot, also one run by VScroll1.
     void planRun();
+    // A plan run that stopped with a message: its tables are no run's to analyse.
+    void planRunFailed();
 
   public:
     // --- State kept for the whole run ---------------------------------------------------------
@@ -79,7 +81,7 @@ class MainWindow : public QMainWindow {
     bool planShown = false;
 
     QPointer<QWidget> form2;          // the About window while it is open
-    QPointer<QWidget> responseWindow; // "Анализ поверхности отклика" while it is open
+    QPointer<QWidget> responseWindow; // the dock "Анализ поверхности отклика", hidden until F2
 
     // Zooms the whole layout with the window (the central widget's font, not the window's); controls
     // moved later move through its setBaseGeometry. Windows of their own follow its zoomChanged.

@@ -153,3 +153,23 @@ TinyFileSystem::TinyFileSystem(const char *size) {
 TinyFileSystem::~TinyFileSystem() {
     if (!mounted_.isEmpty()) ::umount(mounted_.constData());
 }
+
+bool TinyFileSystem::fill() {
+    QFile filler(filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly)) return false;
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size() && filler.flush()) {
+    }
+    filler.close();
+    // A last few bytes, should less than a page have been left.
+    QFile rest(filePath(QStringLiteral("rest")));
+    if (rest.open(QIODevice::WriteOnly))
+        while (rest.write("x", 1) == 1 && rest.flush()) {
+        }
+    return true;
+}
+
+void TinyFileSystem::empty() {
+    QFile::remove(filePath(QStringLiteral("filler")));
+    QFile::remove(filePath(QStringLiteral("rest")));
+}

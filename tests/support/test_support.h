@@ -87,7 +87,11 @@ class TinyFileSystem {
     explicit TinyFileSystem(const char *size);
     ~TinyFileSystem();
     QString skipReason() const { return skip_; }
+    QString path() const { return dir_.path(); }
     QString filePath(const QString &name) const { return dir_.filePath(name); }
+    // Fills it up with the files "filler" and "rest", to the last byte; empty() removes them.
+    bool fill();
+    void empty();
 
   private:
     QTemporaryDir dir_;
