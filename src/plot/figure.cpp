@@ -52,6 +52,35 @@ FigureAxesSource *sourceOf(const PlotSurface &surface) {
         surface.findChild<QObject *>(QStringLiteral("figureAxes"), Qt::FindDirectChildrenOnly));
 }
 
+// The numbers beside and below the plot's rectangle, the x caption and title below, the y title
+// above, in the figure's pixels.
+void paintAxes(const PlotSurface &surface, const FigureAxes &axes, QPainter &painter, const QRectF &plot,
+               const QFont &font) {
+    const Metrics m = metricsOf(axes, font);
+    const QRectF scale = surface.scale();
+    auto rowOf = [&](double y) {
+        return plot.top() + (y - scale.top()) / (scale.bottom() - scale.top()) * plot.height();
+    };
+    auto columnOf = [&](double x) {
+        return plot.left() + (x - scale.left()) / (scale.right() - scale.left()) * plot.width();
+    };
+    painter.setFont(m.font);
+    painter.setPen(surface.textColour());
+    const int middle = Qt::AlignVCenter | Qt::TextDontClip;
+    for (const FigureTick &tick : axes.y)
+        painter.drawText(QRectF(m.pad, rowOf(tick.at) - m.line / 2, m.yNumbers, m.line),
+                         int(Qt::AlignRight) | middle, tick.text);
+    const double numbers = plot.bottom() + m.pad;
+    for (const FigureTick &tick : axes.x)
+        painter.drawText(QRectF(columnOf(tick.at) - m.line * 2, numbers, m.line * 4, m.line),
+                         int(Qt::AlignHCenter) | middle, tick.text);
+    const QRectF last(plot.left(), numbers, plot.width(), m.line);
+    painter.drawText(last, int(Qt::AlignRight) | middle, axes.xCaption);
+    painter.drawText(last.translated(0, m.line), int(Qt::AlignRight) | middle, axes.xTitle);
+    painter.drawText(QRectF(m.pad, m.pad, plot.right() - m.pad, m.line), int(Qt::AlignLeft) | middle,
+                     axes.yTitle);
+}
+
 } // namespace
 
 void setFigureAxes(PlotSurface &surface, std::function<FigureAxes()> axes) {
@@ -107,32 +136,7 @@ void paintFigure(const PlotSurface &surface, const FigureAxes &axes, QPainter &p
         painter.drawRect(layout.plot.adjusted(-1, -1, 0, 0));
     }
     paintPlot(painter, layout.plot);
-    if (hasAxes(axes)) {
-        const Metrics m = metricsOf(axes, font);
-        const QRectF plot = layout.plot;
-        const QRectF scale = surface.scale();
-        auto rowOf = [&](double y) {
-            return plot.top() + (y - scale.top()) / (scale.bottom() - scale.top()) * plot.height();
-        };
-        auto columnOf = [&](double x) {
-            return plot.left() + (x - scale.left()) / (scale.right() - scale.left()) * plot.width();
-        };
-        painter.setFont(m.font);
-        painter.setPen(surface.textColour());
-        const int middle = Qt::AlignVCenter | Qt::TextDontClip;
-        for (const FigureTick &tick : axes.y)
-            painter.drawText(QRectF(m.pad, rowOf(tick.at) - m.line / 2, m.yNumbers, m.line),
-                             int(Qt::AlignRight) | middle, tick.text);
-        const double numbers = plot.bottom() + m.pad;
-        for (const FigureTick &tick : axes.x)
-            painter.drawText(QRectF(columnOf(tick.at) - m.line * 2, numbers, m.line * 4, m.line),
-                             int(Qt::AlignHCenter) | middle, tick.text);
-        const QRectF last(plot.left(), numbers, plot.width(), m.line);
-        painter.drawText(last, int(Qt::AlignRight) | middle, axes.xCaption);
-        painter.drawText(last.translated(0, m.line), int(Qt::AlignRight) | middle, axes.xTitle);
-        painter.drawText(QRectF(m.pad, m.pad, plot.right() - m.pad, m.line), int(Qt::AlignLeft) | middle,
-                         axes.yTitle);
-    }
+    if (hasAxes(axes)) paintAxes(surface, axes, painter, layout.plot, font);
     painter.restore();
 }
 
