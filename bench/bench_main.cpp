@@ -1,9 +1,7 @@
 // Each command driven through the real window offscreen, beside its floor (the same values at the
-// limit: floors.h for the arithmetic, replay.h for the drawing and the file) and, for reference,
-// its old scalar bare arithmetic (bare.h). Before anything is timed, every floor is checked against
-// what its command showed.
+// limit: floors.h for the arithmetic, replay.h for the drawing and the file). The rows are one table
+// of cases; before anything is timed, every row's floor is checked against what its command showed.
 #include "app/form1.h"
-#include "bare.h"
 #include "core/data_file.h"
 #include "floors.h"
 #include "plot/plot_surface.h"
@@ -159,11 +157,10 @@ bool checkFloor(const char *name, const Floor &floor, const Recording &r, Form1 
 
 // One row: `act` (a click, a scroll step) timed with its repaint, after `before` ran once; its
 // floor: the arithmetic, the replay of what `act` drew and wrote, and the screen floor of what it
-// showed (the widgets a second `act` changed, as a click done again changes them); its bare for
-// reference.
+// showed (the widgets a second `act` changed, as a click done again changes them).
 // `client`, when given, is the window's client size, which the layout zooms to fill.
 void registerRow(const std::string &name, Action prepare, Action before, Step act, Floor floor,
-                 std::function<double()> bareArithmetic, QSize client = {}) {
+                 QSize client) {
     auto start = [=] {
         auto f = std::make_unique<Form1>();
         f->show();
@@ -267,25 +264,43 @@ void registerRow(const std::string &name, Action prepare, Action before, Step ac
         for (auto _ : state)
             painter->run();
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("bare/" + name).c_str(), [=](benchmark::State &state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(bareArithmetic());
-    })->Unit(benchmark::kMillisecond);
 }
 
-// The command: its button clicked, then the repaint the user sees.
-void registerCommand(const std::string &name, Action prepare, const char *button, Floor floor,
-                     std::function<double()> bareArithmetic) {
+// A row of the table: the boxes set first, the command's button, and the floor. A command row
+// times the click; a redraw row clicks once and times one step of `bar` between `from` and `to`.
+struct Row {
+    std::string name;
+    Action prepare;
+    const char *button;
+    Floor floor;
+    const char *bar = nullptr;
+    int from = 0, to = 0;
+};
+
+void registerTableRow(const Row &row, QSize client) {
+    if (!row.bar) {
+        registerRow(
+            row.name, row.prepare, [](Form1 &) {}, click(row.button), row.floor, client);
+        return;
+    }
+    const char *button = row.button;
     registerRow(
-        name, prepare, [](Form1 &) {}, click(button), std::move(floor), std::move(bareArithmetic));
+        row.name, row.prepare, [=](Form1 &f) { click(button)(f)(); }, scroll(row.bar, row.from, row.to),
+        row.floor, client);
 }
 
-// A redraw: one step of a scroll bar after the command ran once.
-void registerRedraw(const std::string &name, Action prepare, const char *button, const char *bar, int a,
-                    int b, Floor floor, std::function<double()> bareArithmetic, QSize client = {}) {
-    registerRow(
-        name, prepare, [=](Form1 &f) { click(button)(f)(); }, scroll(bar, a, b), std::move(floor),
-        std::move(bareArithmetic), client);
+QString graphPath() {
+    return dataFilePath(kGraphPrefix, QStringLiteral("bench"));
+}
+
+void writeGraphFile() {
+    QFile file(graphPath());
+    if (!file.open(QIODevice::WriteOnly)) return;
+    QByteArray text = "5700 55 1\r\n";
+    for (int i = 1; i <= 55; ++i)
+        text +=
+            QByteArray::number(i) + " " + QByteArray::number(i) + "E13 " + QByteArray::number(i) + "E-9\r\n";
+    file.write(text);
 }
 
 // A live step: the wheel over "k4 ( T )" after the Planck command, 5700 K and 5800 K in turn, each
@@ -316,20 +331,6 @@ void registerLiveStep(const std::string &name, Action prepare, QSize client) {
             }
         }
     })->Unit(benchmark::kMillisecond);
-}
-
-QString graphPath() {
-    return dataFilePath(kGraphPrefix, QStringLiteral("bench"));
-}
-
-void writeGraphFile() {
-    QFile file(graphPath());
-    if (!file.open(QIODevice::WriteOnly)) return;
-    QByteArray text = "5700 55 1\r\n";
-    for (int i = 1; i <= 55; ++i)
-        text +=
-            QByteArray::number(i) + " " + QByteArray::number(i) + "E13 " + QByteArray::number(i) + "E-9\r\n";
-    file.write(text);
 }
 
 // A text-heavy plot: `loads` loaded graph tables, each printing its 55 rows down the plot.
@@ -401,8 +402,9 @@ void registerZoomRows(bool screen4k) {
     registerResize("resize-bound-texts-8k", k8, hd, distinctTexts, false);
 }
 
-void registerAll(bool screen4k) {
-    registerZoomRows(screen4k);
+// The table of cases: every command at its limit (10001 points of a Planck-type curve, 32767 of a
+// distribution), the plan runs, and the redraws by the scroll bars.
+std::vector<Row> benchRows() {
     constexpr double T = 5700, Mv = 1e14, ML = 0.5e-6, Mr = 1e-8;
     // "N точек" 40 writes 42 of the curve's points; 20002 writes every one of them.
     auto planckBoxes = [](bool wavelength, bool file, const char *written = "40") {
@@ -430,84 +432,75 @@ void registerAll(bool screen4k) {
     auto plan = [](floors::Plan p) {
         return Floor{[=](floors::Out &o) { floors::plan(p, o); }, {"Text8", "Text7"}, 16};
     };
-    if (screen4k) {
-        // A 3840 x 2160 screen at 200 %: the window's 1920 x 1080 client at a pixel ratio of 2.
-        const QSize client(1920, 1080);
-        registerRedraw(
-            "redraw-planck-4k", planckBoxes(false, false), "Command1", "VScroll1", 120, 121, planck(false),
-            [] { return bare::planckFrequency(10001, T, Mv, true); }, client);
-        registerRedraw(
-            "redraw-plan-uniform-planck-4k", uniformPlanck, "Command2", "VScroll1", 120, 121, plan(uniform),
-            [] { return bare::planRun(2, true, 10001, Mv, false); }, client);
-        registerLiveStep("live-step-planck-4k", planckBoxes(false, false), client);
-        return;
-    }
-    registerLiveStep("live-step-planck-1080p", planckBoxes(false, false), QSize(1920, 1080));
-    registerCommand("planck-frequency", planckBoxes(false, false), "Command1", planck(false),
-                    [] { return bare::planckFrequency(10001, T, Mv, true); });
-    registerCommand("planck-wavelength", planckBoxes(true, false), "Command1", planck(true),
-                    [] { return bare::planckWavelength(10001, T, ML, true); });
-    registerCommand("planck-frequency-file", planckBoxes(false, true), "Command1", planck(false),
-                    [] { return bare::planckFrequency(10001, T, Mv, true); });
-    registerCommand("planck-frequency-file-all", planckBoxes(false, true, "20002"), "Command1", planck(false),
-                    [] { return bare::planckFrequency(10001, T, Mv, true); });
     const floors::Analog analog{10001, Mv, Mr, 4.626e-50, 3, 4.8e-11, 5700, false};
-    registerCommand(
-        "analog", [](Form1 &f) { type(f, "Text40", "10001"); }, "Command4",
-        {[=](floors::Out &o) { floors::analog(analog, o); }, {"Text8", "Text7"}},
-        [] { return bare::analog(10001, Mv, 4.626e-50, 3, 4.8e-11, 5700, false); });
-
     constexpr int N = 32767;
     auto points = [](Form1 &f) { type(f, "Text40", "32767"); };
     auto curve = [](std::function<void(floors::Out &)> arithmetic) { return Floor{arithmetic, {"Text26"}}; };
-    registerCommand("boltzmann", points, "Command7",
-                    curve([](floors::Out &o) { floors::boltzmann(N, T, Mv, o); }),
-                    [] { return bare::boltzmann(N, T, Mv); });
-    registerCommand("maxwell", points, "Command8",
-                    curve([](floors::Out &o) { floors::maxwell(N, T, 20000, 1.67e-27, o); }),
-                    [] { return bare::maxwell(N, T, 20000, 1.67e-27); });
-    registerCommand("normal", points, "Command9",
-                    curve([](floors::Out &o) { floors::normal(N, Mv, 0.5, 3, o); }),
-                    [] { return bare::normal(N, Mv, 0.5, 3); });
-    registerCommand("rayleigh", points, "Command11",
-                    curve([](floors::Out &o) { floors::rayleigh(N, Mv, o); }),
-                    [] { return bare::rayleigh(N, Mv); });
     auto product = [](int second) {
         const floors::Product p{N, second, T, Mv, Mr, 0.5, 3, 20000, 1.67e-27, false};
         return Floor{[=](floors::Out &o) { floors::product(p, o); }, {"Text26"}};
     };
-    registerCommand("hv-boltzmann", points, "Command13", product(0),
-                    [] { return bare::hvBoltzmann(N, T, Mv, Mr); });
-    registerCommand("normal-product", points, "Command3", product(1),
-                    [] { return bare::normalProduct(N, T, Mv, Mr, 0.5, 3); });
-    registerCommand("maxwell-product", points, "Command10", product(2),
-                    [] { return bare::maxwellProduct(N, T, Mv, Mr, 20000, 1.67e-27); });
-
     auto boxDefault = [](Form1 &) {};
-    registerCommand("plan-uniform-planck", uniformPlanck, "Command2", plan(uniform),
-                    [] { return bare::planRun(2, true, 10001, Mv, false); });
-    registerCommand("plan-box-default", boxDefault, "Command2", plan(box),
-                    [] { return bare::planRun(3, false, 5000, Mv, false); });
-    registerCommand(
-        "bohr", [](Form1 &f) { type(f, "Text2", "2"), type(f, "Text9", "-10"); }, "Command12",
-        {[](floors::Out &o) { floors::bohr(2e-10, Mv, o); }}, [] { return bare::bohr(2e-10, Mv); });
-    const std::string graph = QFile::encodeName(graphPath()).toStdString();
-    registerCommand(
-        "graph-55", [](Form1 &f) { type(f, "Text12", "bench"); }, "Command6",
-        {[=](floors::Out &o) { floors::graph(graph, o); }, {"Text26"}}, [] { return bare::graph(55); });
-
-    registerRedraw("redraw-planck", planckBoxes(false, false), "Command1", "VScroll1", 120, 121,
-                   planck(false), [] { return bare::planckFrequency(10001, T, Mv, true); });
-    registerRedraw("redraw-plan-uniform-planck", uniformPlanck, "Command2", "VScroll1", 120, 121,
-                   plan(uniform), [] { return bare::planRun(2, true, 10001, Mv, false); });
-    registerRedraw("redraw-plan-box-default", boxDefault, "Command2", "VScroll1", 120, 121, plan(box),
-                   [] { return bare::planRun(3, false, 5000, Mv, false); });
     floors::Plan afterBox = box;
     afterBox.errorSetting = 21;
     const floors::Criterion criterion = floors::criterionAfter(afterBox);
-    registerRedraw("redraw-criterion", boxDefault, "Command2", "HScroll1", 20, 21,
-                   {[=](floors::Out &o) { floors::criterion(criterion, o); }},
-                   [=] { return bare::criterion(criterion.b, 1); });
+    const std::string graph = QFile::encodeName(graphPath()).toStdString();
+    return {
+        {"planck-frequency", planckBoxes(false, false), "Command1", planck(false)},
+        {"planck-wavelength", planckBoxes(true, false), "Command1", planck(true)},
+        {"planck-frequency-file", planckBoxes(false, true), "Command1", planck(false)},
+        {"planck-frequency-file-all", planckBoxes(false, true, "20002"), "Command1", planck(false)},
+        {"analog",
+         [](Form1 &f) { type(f, "Text40", "10001"); },
+         "Command4",
+         {[=](floors::Out &o) { floors::analog(analog, o); }, {"Text8", "Text7"}}},
+        {"boltzmann", points, "Command7", curve([](floors::Out &o) { floors::boltzmann(N, T, Mv, o); })},
+        {"maxwell", points, "Command8",
+         curve([](floors::Out &o) { floors::maxwell(N, T, 20000, 1.67e-27, o); })},
+        {"normal", points, "Command9", curve([](floors::Out &o) { floors::normal(N, Mv, 0.5, 3, o); })},
+        {"rayleigh", points, "Command11", curve([](floors::Out &o) { floors::rayleigh(N, Mv, o); })},
+        {"hv-boltzmann", points, "Command13", product(0)},
+        {"normal-product", points, "Command3", product(1)},
+        {"maxwell-product", points, "Command10", product(2)},
+        {"plan-uniform-planck", uniformPlanck, "Command2", plan(uniform)},
+        {"plan-box-default", boxDefault, "Command2", plan(box)},
+        {"bohr",
+         [](Form1 &f) { type(f, "Text2", "2"), type(f, "Text9", "-10"); },
+         "Command12",
+         {[](floors::Out &o) { floors::bohr(2e-10, Mv, o); }}},
+        {"graph-55",
+         [](Form1 &f) { type(f, "Text12", "bench"); },
+         "Command6",
+         {[=](floors::Out &o) { floors::graph(graph, o); }, {"Text26"}}},
+        {"redraw-planck", planckBoxes(false, false), "Command1", planck(false), "VScroll1", 120, 121},
+        {"redraw-plan-uniform-planck", uniformPlanck, "Command2", plan(uniform), "VScroll1", 120, 121},
+        {"redraw-plan-box-default", boxDefault, "Command2", plan(box), "VScroll1", 120, 121},
+        {"redraw-criterion",
+         boxDefault,
+         "Command2",
+         {[=](floors::Out &o) { floors::criterion(criterion, o); }},
+         "HScroll1",
+         20,
+         21},
+    };
+}
+
+// At 200 % only the two heaviest redraws, on a 3840 x 2160 screen: the window's 1920 x 1080 client at
+// a pixel ratio of 2; the live step and the zoom's rows at both.
+void registerAll(bool screen4k) {
+    registerZoomRows(screen4k);
+    const QSize hd(1920, 1080);
+    for (const Row &row : benchRows()) {
+        if (row.name == "planck-frequency")
+            registerLiveStep(screen4k ? "live-step-planck-4k" : "live-step-planck-1080p", row.prepare, hd);
+        if (!screen4k) {
+            registerTableRow(row, {});
+        } else if (row.name == "redraw-planck" || row.name == "redraw-plan-uniform-planck") {
+            Row at4k = row;
+            at4k.name += "-4k";
+            registerTableRow(at4k, hd);
+        }
+    }
 }
 
 } // namespace

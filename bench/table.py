@@ -2,8 +2,8 @@
 """Prints one line per command: the median time of the command, the median of its floor (the same
 values, pixels, bytes and screen at the limit: arithmetic + drawing + file records + showing it
 with bare Qt widgets), their ratio, the floor's parts, for reference the drawing and file part with
-QPainter drawing every primitive and the ratio to a floor drawn so, and the old scalar bare
-arithmetic; then the program against the numpy peer, whose lines are medians too."""
+QPainter drawing every primitive and the ratio to a floor drawn so; then the program against the
+numpy peer, whose lines are medians too."""
 import json, re, sys
 
 # One or more result files, separated by commas.
@@ -19,7 +19,7 @@ names = sorted(n[4:] for n in median if n.startswith("cmd/"))
 # The live steps: timed against their limits (4 ms on 1920 x 1080, 8 ms on 3840 x 2160 at 200 %).
 live = sorted(n for n in median if n.startswith("live/"))
 width = max((len(n) for n in names + [n[5:] for n in live]), default=7)
-columns = ("arithm.", "draw+file", "screen", "painter", "p.ratio", "bare")
+columns = ("arithm.", "draw+file", "screen", "painter", "p.ratio")
 print(f"{'command':<{width}}  {'time':>9}  {'floor':>9}  {'ratio':>5}" + "".join(f"  {c:>9}" for c in columns))
 worst = (0.0, "")
 for n in names:
@@ -27,10 +27,10 @@ for n in names:
     ratio = cmd / floor
     worst = max(worst, (ratio, n))
     part = {p: ms(p + n) if p + n in median else float("nan")
-            for p in ("floor-arithmetic/", "floor-drawing/", "floor-screen/", "floor-painter/", "bare/")}
+            for p in ("floor-arithmetic/", "floor-drawing/", "floor-screen/", "floor-painter/")}
     painted = cmd / (part["floor-arithmetic/"] + part["floor-painter/"] + part["floor-screen/"])
     values = [part["floor-arithmetic/"], part["floor-drawing/"], part["floor-screen/"], part["floor-painter/"],
-              painted, part["bare/"]]
+              painted]
     print(f"{n:<{width}}  {cmd:9.3f}  {floor:9.3f}  {ratio:5.2f}" + "".join(f"  {v:9.3f}" for v in values))
 print(f"(ms, medians; ratio = time / floor; p.ratio = time / (arithm. + painter + screen); "
       f"worst ratio {worst[0]:.2f}, {worst[1]})")

@@ -1,5 +1,6 @@
 # Shared by scripts/run, scripts/test and scripts/bench: installs the Debian packages the build
-# needs (when root; otherwise names the one command to run) and builds a Release tree in build/.
+# needs (when root; otherwise names the one command to run) and builds a Release tree in build/:
+# every target, or only those named in BUILD_TARGETS (scripts/run builds the program alone).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
@@ -34,5 +35,7 @@ configure_and_build() {
     else
         cmake -B "$dir" "${options[@]}" >/dev/null
     fi
-    cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1 || { cat "$dir/build.log"; exit 1; }
+    local targets=()
+    for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+    cmake --build "$dir" -j "$(nproc)" "${targets[@]}" >"$dir/build.log" 2>&1 || { cat "$dir/build.log"; exit 1; }
 }

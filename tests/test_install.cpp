@@ -221,7 +221,6 @@ void InstallTest::graphExampleLoads() {
     f->Text12->setText(kFileNo);
     PlotRecorder recorder(f->Picture1);
     QCOMPARE(clickAndCatch(*f, "Command6"), QStringList());
-    if (recorder.circles.isEmpty() && recorder.texts.isEmpty()) QSKIP("the graph loader draws nothing yet");
     QCOMPARE(recorder.texts.size(), 40);
     QCOMPARE(recorder.circles.size(), 40);
     QCOMPARE(number(f->Text44->text()), 5700.0);
@@ -254,7 +253,6 @@ void InstallTest::planExampleRuns() {
     PlotRecorder recorder(f->Picture1);
     QCOMPARE(clickAndCatch(*f, "Command2"), QStringList());
     const QVector<double> fromFile = responseColumn(recorder);
-    if (fromFile.isEmpty()) QSKIP("the plan run writes nothing yet");
     QCOMPARE(fromFile.size(), 24);
     for (int u = 1; u <= 24; ++u) {
         const double response = it[2 * u - 1].toDouble();

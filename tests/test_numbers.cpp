@@ -1,8 +1,9 @@
 // Reading and writing numbers, checked arithmetic, data-file paths and the data-file item reader.
 #include "core/data_file.h"
 #include "core/number_text.h"
+#include "core/planck.h"
 #include "core/vector_math.h"
-#include "test_support.h"
+#include "locale_scope.h"
 #include "throws.h"
 
 #include <QBuffer>
@@ -499,5 +500,5 @@ void NumbersTest::vectorExpAndLog() {
                 4 * DBL_EPSILON * std::abs(std::log(positive[i])) + 1e-300);
 }
 
-QTEST_MAIN(NumbersTest)
+QTEST_GUILESS_MAIN(NumbersTest)
 #include "test_numbers.moc"

@@ -1,6 +1,7 @@
 #include "about/form2.h"
 
 #include "about/help_text.h"
+#include "plot/message_box.h"
 #include "ui/main_window.h"
 #include "ui/tooltips.h"
 #include "ui/zoom.h"

@@ -131,7 +131,7 @@ void buildPlots(MainWindow &f, Builder &ui) {
 }
 
 // The axis numbers and title of the main plot.
-void buildAxisLabels(MainWindow &, Builder &ui) {
+void buildAxisLabels(Builder &ui) {
     ui.label("Label62", 2280, 360, 255, 255, QStringLiteral("11"));
     ui.label("Label61", 2280, 840, 255, 255, QStringLiteral("10"));
     ui.label("Label48", 2400, 1320, 135, 255, QStringLiteral("9"));
@@ -274,7 +274,7 @@ void Form1::buildLayout() {
     Builder ui(root);
 
     buildPlots(*this, ui);
-    buildAxisLabels(*this, ui);
+    buildAxisLabels(ui);
     buildPlanPanel(*this, ui);
     buildCurvePanel(*this, ui);
 

@@ -1,7 +1,7 @@
 #include "app/readout.h"
 
 #include "app/form1.h"
-#include "plot/curve_quantities.h"
+#include "ui/curve_quantities.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "core/number_text.h"
 #include "doe/plan_data.h"
 #include "doe/plan_table.h"
-#include "plot/curve_quantities.h"
+#include "ui/curve_quantities.h"
 #include "plot/report_data.h"
 
 #include <QLabel>

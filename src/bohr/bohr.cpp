@@ -1,9 +1,9 @@
 #include "bohr/bohr.h"
 
 #include "core/number_text.h"
-#include "plot/curve_quantities.h"
 #include "plot/plot_surface.h"
 #include "ui/box_readers.h"
+#include "ui/curve_quantities.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
 
@@ -46,67 +46,76 @@ QString shortLength(Real value, int head) {
     return s.left(head) + s.right(4);
 }
 
+// The series lines n <- m, each at the height of the orbit whose frequency of revolution equals
+// the line's frequency (m·w²·r = e²/(4·pi·eps0·r²)).
+void drawSeriesLines(MainWindow &f, bool byFrequency) {
+    const PhysConst &k = f.phys;
+    for (int n = 1; n <= 5; ++n) {
+        for (int m = n + 1; m <= 20; ++m) {
+            const Real lambda =
+                (Real(1) / k.rydberg) / (Real(1) / Real(n) / Real(n) - Real(1) / Real(m) / Real(m));
+            const Real omega = Real(2) * k.pi * k.c / lambda;
+            const Real r = pow(k.coulombE2 / omega / omega / k.electronMass, kCubeRoot);
+            const Real x = byFrequency ? (k.c / lambda) / f.Mv : lambda / f.ML;
+            const Real y = r / f.Mr;
+            f.Picture1->drawCircle(toSingle(x), toSingle(y), toSingle(kCircleRadius), kSeriesColours[n - 1]);
+        }
+    }
+}
+
+// The first six stationary orbits with radius, energy, and the radiation at the frequency of
+// revolution.
+void drawOrbits(MainWindow &f) {
+    const PhysConst &k = f.phys;
+    for (int n = 1; n <= 6; ++n) {
+        const Real rn = Real(n) * (k.hBar * k.hBar * Real(n)) / k.electronMass / k.coulombE2;
+        const Real y = rn / f.Mr;
+        f.Picture1->drawLine(0, toSingle(y), 20, toSingle(y), kOrbitColour);
+        const Real textY = y + Real(0.5);
+        const QString no = formatInt(n);
+        writeAt(f, 0, textY, QStringLiteral("R") + no + QStringLiteral("= ") + shortLength(rn, 4));
+        writeAt(f, 2.5, textY, kEnergyLabels[n - 1]);
+        const Real omega = sqrt(k.coulombE2 / (rn * (rn * rn) * k.electronMass));
+        const Real lambda = Real(2) * k.pi * k.c / omega;
+        const Real v = k.c / lambda;
+        writeAt(f, 5, textY,
+                QStringLiteral("L") + no + QStringLiteral("= ") + shortLength(lambda, 5) +
+                    QStringLiteral("    ") + QStringLiteral("v") + no + QStringLiteral("= ") + formatReal(v));
+    }
+}
+
+// Transitions between the first five levels from their energies, v = (E2 - E1)/h.
+void writeTransitions(MainWindow &f) {
+    const PhysConst &k = f.phys;
+    writeAt(f, 12, 11.5, QStringLiteral("Расчет по энергиям v1-2=(E2-E1)/h"));
+    const std::array<Real, 4> topY{0, 12, 10, 8};
+    for (int lower = 1; lower <= 3; ++lower) {
+        const QString lPrefix = QStringLiteral("L") + formatInt(lower) + QStringLiteral("-");
+        const QString vPrefix = QStringLiteral("v") + formatInt(lower) + QStringLiteral("-");
+        for (int m = lower + 1; m <= 5; ++m) {
+            const Real v = (kLevelEnergy[m] - kLevelEnergy[lower]) * kElectronVolt / k.h;
+            const Real lambda = k.c / v;
+            const QString no = formatInt(m);
+            writeAt(f, 12, topY[lower] - Real(m) / Real(2),
+                    lPrefix + no + QStringLiteral("= ") + shortLength(lambda, 5) + QStringLiteral("    ") +
+                        vPrefix + no + QStringLiteral("= ") + formatReal(v));
+        }
+    }
+}
+
 } // namespace
 
 void bohrCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        const PhysConst &k = f.phys;
-
         // Every box is read before anything is drawn, whichever abscissa is chosen.
         readMr(f);
         f.Mv = readMv(f);
         f.ML = readML(f);
         const bool byFrequency = f.Option8->isChecked();
 
-        // The series lines n <- m, each at the height of the orbit whose frequency of revolution
-        // equals the line's frequency (m·w²·r = e²/(4·pi·eps0·r²)).
-        for (int n = 1; n <= 5; ++n) {
-            for (int m = n + 1; m <= 20; ++m) {
-                const Real lambda =
-                    (Real(1) / k.rydberg) / (Real(1) / Real(n) / Real(n) - Real(1) / Real(m) / Real(m));
-                const Real omega = Real(2) * k.pi * k.c / lambda;
-                const Real r = pow(k.coulombE2 / omega / omega / k.electronMass, kCubeRoot);
-                const Real x = byFrequency ? (k.c / lambda) / f.Mv : lambda / f.ML;
-                const Real y = r / f.Mr;
-                f.Picture1->drawCircle(toSingle(x), toSingle(y), toSingle(kCircleRadius),
-                                       kSeriesColours[n - 1]);
-            }
-        }
-
-        // The first six stationary orbits with radius, energy, and the radiation at the frequency
-        // of revolution.
-        for (int n = 1; n <= 6; ++n) {
-            const Real rn = Real(n) * (k.hBar * k.hBar * Real(n)) / k.electronMass / k.coulombE2;
-            const Real y = rn / f.Mr;
-            f.Picture1->drawLine(0, toSingle(y), 20, toSingle(y), kOrbitColour);
-            const Real textY = y + Real(0.5);
-            const QString no = formatInt(n);
-            writeAt(f, 0, textY, QStringLiteral("R") + no + QStringLiteral("= ") + shortLength(rn, 4));
-            writeAt(f, 2.5, textY, kEnergyLabels[n - 1]);
-            const Real omega = sqrt(k.coulombE2 / (rn * (rn * rn) * k.electronMass));
-            const Real lambda = Real(2) * k.pi * k.c / omega;
-            const Real v = k.c / lambda;
-            writeAt(f, 5, textY,
-                    QStringLiteral("L") + no + QStringLiteral("= ") + shortLength(lambda, 5) +
-                        QStringLiteral("    ") + QStringLiteral("v") + no + QStringLiteral("= ") +
-                        formatReal(v));
-        }
-
-        // Transitions between the first five levels from their energies, v = (E2 - E1)/h.
-        writeAt(f, 12, 11.5, QStringLiteral("Расчет по энергиям v1-2=(E2-E1)/h"));
-        const std::array<Real, 4> topY{0, 12, 10, 8};
-        for (int lower = 1; lower <= 3; ++lower) {
-            const QString lPrefix = QStringLiteral("L") + formatInt(lower) + QStringLiteral("-");
-            const QString vPrefix = QStringLiteral("v") + formatInt(lower) + QStringLiteral("-");
-            for (int m = lower + 1; m <= 5; ++m) {
-                const Real v = (kLevelEnergy[m] - kLevelEnergy[lower]) * kElectronVolt / k.h;
-                const Real lambda = k.c / v;
-                const QString no = formatInt(m);
-                writeAt(f, 12, topY[lower] - Real(m) / Real(2),
-                        lPrefix + no + QStringLiteral("= ") + shortLength(lambda, 5) +
-                            QStringLiteral("    ") + vPrefix + no + QStringLiteral("= ") + formatReal(v));
-            }
-        }
+        drawSeriesLines(f, byFrequency);
+        drawOrbits(f);
+        writeTransitions(f);
         // One entry for each series, its circles in its colour.
         const ReadoutScale scale =
             readoutScale(byFrequency ? ReadoutKind::bohrFrequency : ReadoutKind::bohrWavelength,

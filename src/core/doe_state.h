@@ -38,6 +38,12 @@ struct FitSums {
     Real sumSquareXY = 0;
 };
 
+// The natural level of a factor in a run: coded value × interval + zero level. Real in the run,
+// double for the criteria summed ahead of it: the same value, from the same steps.
+template <typename R> R factorLevel(R coded, R interval, R zero) {
+    return coded * interval + zero;
+}
+
 struct DoeState {
     PlanSetup plan;
     CheckedArray<CheckedArray<QString, 0, 6>, 0, 6> planColumns;

@@ -30,6 +30,12 @@ inline constexpr double kSmallestMinusOneExponent = 1e-3;
 inline constexpr double kValueLimit = 1e300;
 inline constexpr float kCoordinateLimit = 3e38f;
 
+// Point i of a grid of `count` intervals up to `top`: i × top ÷ count, the abscissa of every
+// curve's point in both evaluations (R is Real or double).
+template <typename R> R gridPoint(R i, R top, R count) {
+    return i * top / count;
+}
+
 // The fast twin of base^E: out = exp(E · lnBase), false when some E lies outside the safe range
 // (NaN included; out is then undefined).
 bool powersOf(double lnBase, const double *E, double *out, int n);

@@ -65,52 +65,72 @@ QString formatSignificant(double x, int digits) {
 
 } // namespace
 
-Real parseReal(const QString &text) {
-    const QLocale locale;
-    const QString sep = locale.decimalPoint();
-    const QString minus = locale.negativeSign();
-    const QString plus = locale.positiveSign();
-
-    qsizetype i = 0;
-    qsizetype end = text.size();
-    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (i < end && isBlank(text[i]))
-        ++i;
-    while (end > i && isBlank(text[end - 1]))
-        --end;
-
-    QByteArray plain; // the same number in the C locale, for strtod
-    auto takeSign = [&] {
-        if (i < end && (text[i] == u'-' || text.mid(i, minus.size()) == minus)) {
-            plain += '-';
-            i += text[i] == u'-' ? 1 : minus.size();
-        } else if (i < end && (text[i] == u'+' || text.mid(i, plus.size()) == plus)) {
-            i += text[i] == u'+' ? 1 : plus.size();
+namespace {
+// Reads a number's parts from the left of text[i, end), writing the same number in the C locale
+// into `plain`, for strtod.
+class NumberScanner {
+  public:
+    explicit NumberScanner(const QString &text) : text_(text), end_(text.size()) {
+        auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+        while (i_ < end_ && isBlank(text_[i_]))
+            ++i_;
+        while (end_ > i_ && isBlank(text_[end_ - 1]))
+            --end_;
+    }
+    // An optional sign: '-' or '+', or the locale's own.
+    void takeSign() {
+        if (takes(u'-') || takes(minus_)) {
+            plain_ += '-';
+        } else if (!takes(u'+')) {
+            takes(plus_);
         }
-    };
-    auto takeDigits = [&] {
+    }
+    qsizetype takeDigits() {
         qsizetype n = 0;
-        for (; i < end && isDigit(text[i]); ++i, ++n)
-            plain += char(text[i].unicode());
+        for (; i_ < end_ && isDigit(text_[i_]); ++i_, ++n)
+            plain_ += char(text_[i_].unicode());
         return n;
-    };
+    }
+    // Takes `part` when the text goes on with it.
+    bool takes(const QString &part) {
+        if (i_ >= end_ || text_.mid(i_, part.size()) != part) return false;
+        i_ += part.size();
+        return true;
+    }
+    bool takes(QChar c) {
+        if (i_ >= end_ || text_[i_] != c) return false;
+        ++i_;
+        return true;
+    }
+    void write(char c) { plain_ += c; }
+    bool atEnd() const { return i_ == end_; }
+    const char *plain() const { return plain_.constData(); }
 
-    takeSign();
-    qsizetype digits = takeDigits();
-    if (i < end && text.mid(i, sep.size()) == sep) {
-        i += sep.size();
-        plain += '.';
-        digits += takeDigits();
+  private:
+    const QLocale locale_;
+    const QString minus_ = locale_.negativeSign(), plus_ = locale_.positiveSign();
+    const QString &text_;
+    qsizetype i_ = 0, end_;
+    QByteArray plain_;
+};
+} // namespace
+
+Real parseReal(const QString &text) {
+    NumberScanner scan(text);
+    scan.takeSign();
+    qsizetype digits = scan.takeDigits();
+    if (scan.takes(QLocale().decimalPoint())) {
+        scan.write('.');
+        digits += scan.takeDigits();
     }
     if (digits == 0) raiseRuntimeError("not a number");
-    if (i < end && (text[i] == u'E' || text[i] == u'e')) {
-        ++i;
-        plain += 'e';
-        takeSign();
-        if (takeDigits() == 0) raiseRuntimeError("not a number");
+    if (scan.takes(u'E') || scan.takes(u'e')) {
+        scan.write('e');
+        scan.takeSign();
+        if (scan.takeDigits() == 0) raiseRuntimeError("not a number");
     }
-    if (i != end) raiseRuntimeError("not a number");
-    const double value = strtodC(plain.constData());
+    if (!scan.atEnd()) raiseRuntimeError("not a number");
+    const double value = strtodC(scan.plain());
     if (std::isinf(value)) raiseRuntimeError("overflow");
     return Real(value);
 }

@@ -70,31 +70,22 @@ PlanSetup planSetup(PlanType type) {
     return p;
 }
 
-void buildDesignMatrix(DoeState &d, const std::function<void(int, int)> &written) {
+const PlanTable &buildDesignMatrix(DoeState &d) {
     const PlanSetup &p = d.plan;
     const int k = p.factorCount.value();
     const int n = p.runCount.value();
     const int n1 = p.coreRuns.value();
     const int ns = p.starRuns.value();
     const int m = p.pairCount.value();
-    auto show = [&](int i, int u) {
-        if (written) written(i, u);
-    };
 
     for (int i = 1; i <= k; ++i)
         for (int u = 1; u <= n; ++u) {
             d.planCodes[i][u] = codeOf(d.planColumns[k][i], u);
             d.designMatrix[i][u] = d.planCodes[i][u];
-            if (u <= n1) show(i, u);
         }
     for (int i = 1; i <= k; ++i)
-        for (int u = n1 + 1; u <= n1 + ns; ++u) {
+        for (int u = n1 + 1; u <= n1 + ns; ++u)
             d.designMatrix[i][u] = d.planCodes[i][u] * p.starArm;
-            show(i, u);
-        }
-    for (int i = 1; i <= k; ++i)
-        for (int u = n1 + ns + 1; u <= n; ++u)
-            show(i, u);
 
     int a = 1, b = 2;
     for (int j = k + 1; j <= k + m; ++j) {
@@ -117,4 +108,5 @@ void buildDesignMatrix(DoeState &d, const std::function<void(int, int)> &written
             sum += d.designMatrix[j][u] * d.designMatrix[j][u];
         d.sumXX[j] = sum;
     }
+    return d.designMatrix;
 }

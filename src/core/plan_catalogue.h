@@ -4,15 +4,12 @@
 
 #include "core/doe_state.h"
 
-#include <functional>
-
 // The counts, star arm, square shift and fit constants A1..A7 of a plan type.
 PlanSetup planSetup(PlanType type);
 
 // planColumns (4, 1..4): the coded levels of the four factors, two characters a run.
 void fillPlanColumns(DoeState &d);
 
-// Fills planCodes, designMatrix and sumXX of d from planColumns and d.plan. `written(i, u)` is
-// called where the coded value of factor i in run u is to be shown (core runs as soon as they
-// are set, then the star runs, then the centre runs), before the model columns are built.
-void buildDesignMatrix(DoeState &d, const std::function<void(int, int)> &written = {});
+// Fills planCodes, designMatrix and sumXX of d from planColumns and d.plan, and returns the
+// design matrix: its columns 1..factorCount are the coded levels of the runs.
+const PlanTable &buildDesignMatrix(DoeState &d);

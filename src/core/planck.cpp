@@ -4,7 +4,7 @@
 
 Real planckForm(Real numerator, Real x, bool minusOne) {
     const Real power = pow(kPlanckBase, x);
-    return minusOne ? numerator / (power - Real(1)) : numerator / power;
+    return planckQuotient(numerator, power, Real(minusOne ? 1 : 0));
 }
 
 Real peakHeight(const PhysConst &k, Real T, Real Mr, bool minusOne) {

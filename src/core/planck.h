@@ -34,8 +34,18 @@ template <typename R> R planckNumerator(R pi, R h, R c, R at, bool wavelength) {
     return wavelength ? R(2) * pi * h * c * c / at / at / at / at / at : R(2) * pi * h * at * at * at / c / c;
 }
 
-// numerator / (2.718^x - 1) in Planck's form, numerator / 2.718^x in Wien's.
+// numerator / (power − one), power = 2.718^x: one = 1 in Planck's form, 0 in Wien's (power − 0
+// is the power itself, exactly).
+template <typename R> R planckQuotient(R numerator, R power, R one) {
+    return numerator / (power - one);
+}
+// numerator / (2.718^x - 1) in Planck's form, numerator / 2.718^x in Wien's, checked.
 Real planckForm(Real numerator, Real x, bool minusOne);
+
+// One rectangle of an integral: width · value + sum.
+template <typename R> R rectangleStep(R sum, R width, R value) {
+    return width * value + sum;
+}
 
 // The density of a point at `at` (Hz or m) whose exponent x ≤ kMaxPlanckExponent.
 inline Real planckDensity(const PhysConst &k, Real at, Real x, bool wavelength, bool minusOne) {

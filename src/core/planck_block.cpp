@@ -1,4 +1,5 @@
 #include "core/planck.h"
+#include "core/planck_like.h"
 
 #include "core/vector_math.h"
 
@@ -14,7 +15,7 @@ template <bool wavelength>
                                                double *arg, double *density, double *y, double *px) {
     const double lnBase = kLnPlanckBase;
     for (int j = 0; j < n; ++j) {
-        const double a = double(start + j) * k.top / k.intervals;
+        const double a = gridPoint(double(start + j), k.top, k.intervals);
         at[j] = a;
         x[j] = planckExponent(k.h, k.kB, k.c, k.T, a, wavelength);
         const double scaled = x[j] * lnBase;
@@ -26,7 +27,7 @@ template <bool wavelength>
     const double one = double(k.minusOne);
     for (int j = 0; j < n; ++j) {
         const double numerator = planckNumerator(k.pi, k.h, k.c, at[j], wavelength);
-        const double quotient = numerator / (power[j] - one);
+        const double quotient = planckQuotient(numerator, power[j], one);
         density[j] = x[j] <= kMaxPlanckExponent ? quotient : 0.0;
         // The checked path divides by Mr for every computed point, drawn or not.
         y[j] = density[j] / k.Mr;
@@ -62,10 +63,24 @@ VORNIK_CLONES bool planckBlock(const PlanckCurve &p, int start, int n, double pr
                  (!shown || (std::isfinite(out.px[drawn]) && std::isfinite(out.py[drawn])));
         drawn += shown;
         out.shown[j] = shown;
-        e = (a - previousAt) * density + e;
+        e = rectangleStep(e, a - previousAt, density);
         previousAt = a;
     }
     out.drawn = drawn;
     out.esum = e;
     return sound && std::isfinite(e);
+}
+
+// The Planck-like steps of planckLikeBlock over arrays; the divisions four at a time where the
+// processor has AVX2, each rounded as alone.
+VORNIK_CLONES void planckLikeExponents(const double *__restrict v, double k3, double k4,
+                                       double *__restrict out, int n) {
+    for (int j = 0; j < n; ++j)
+        out[j] = planckLikeExponent(k3, v[j], k4) * kLnPlanckBase;
+}
+
+VORNIK_CLONES void planckLikeValues(const double *__restrict power, double k1, const double *__restrict base,
+                                    double one, double *__restrict out, int n) {
+    for (int j = 0; j < n; ++j)
+        out[j] = planckQuotient(planckLikeNumerator(k1, power[j]), base[j], one);
 }

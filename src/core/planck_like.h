@@ -14,10 +14,18 @@ struct PlanckLike {
     bool minusOne;
 };
 
-// Y at v, checked: x = k3·v/k4, then k1·v^k2 over the Planck denominator of x.
+// The exponent x = k3·v/k4 and the numerator k1·v^k2 of Y, the power v^k2 given.
+template <typename R> R planckLikeExponent(R k3, R v, R k4) {
+    return k3 * v / k4;
+}
+template <typename R> R planckLikeNumerator(R k1, R powerOfV) {
+    return k1 * powerOfV;
+}
+
+// Y at v, checked: x, then k1·v^k2 over the Planck denominator of x.
 inline Real planckLikeDensity(const PlanckLike &c, Real v) {
-    const Real x = Real(c.k3) * v / Real(c.k4);
-    return planckForm(Real(c.k1) * pow(v, Real(c.k2)), x, c.minusOne);
+    const Real x = planckLikeExponent(Real(c.k3), v, Real(c.k4));
+    return planckForm(planckLikeNumerator(Real(c.k1), pow(v, Real(c.k2))), x, c.minusOne);
 }
 
 // The fast twin: steps start .. start + n − 1 into v and Y; false when a step of the block could
@@ -25,6 +33,12 @@ inline Real planckLikeDensity(const PlanckLike &c, Real v) {
 // a denominator near zero, a value that is not finite).
 bool planckLikeBlock(const PlanckLike &c, double vMax, double intervals, int start, int n, double *v,
                      double *Y);
+
+// The same steps over arrays, vectorised (planck_block.cpp), for the criteria summed ahead:
+// out = planckLikeExponent(k3, v, k4) · ln 2.718, and out = planckQuotient(planckLikeNumerator(k1,
+// power), base, one).
+void planckLikeExponents(const double *v, double k3, double k4, double *out, int n);
+void planckLikeValues(const double *power, double k1, const double *base, double one, double *out, int n);
 
 // Esum ← the rectangle sum (v_i − v_(i−1))·Y_i + Esum over steps 1..last, with vGrid(i) ← v_i,
 // step by step in the order of the checked formula; `onStep(i, v, Y)` follows each step's sum.
@@ -35,7 +49,7 @@ void integratePlanckLike(const PlanckLike &c, Real vMax, Int32 iMax, Int16 last,
     const Real intervals = Real(iMax);
     double v[kBlockSize], Y[kBlockSize];
     auto step = [&](int i, Real vi, Real Yi) {
-        Esum = (vi - vGrid[i - 1]) * Yi + Esum;
+        Esum = rectangleStep(Esum, vi - vGrid[i - 1], Yi);
         onStep(i, vi, Yi);
     };
     forEachBlock(
@@ -51,7 +65,7 @@ void integratePlanckLike(const PlanckLike &c, Real vMax, Int32 iMax, Int16 last,
             }
         },
         [&](int i) {
-            const Real vi = Real(i) * vMax / intervals;
+            const Real vi = gridPoint(Real(i), vMax, intervals);
             vGrid[i] = vi;
             step(i, vi, planckLikeDensity(c, vi));
         });

@@ -22,18 +22,6 @@ VORNIK_CLONES void logArray(const double *__restrict in, double *__restrict out,
         out[i] = std::log(in[i]);
 }
 
-VORNIK_CLONES void quotientArray(const double *__restrict a, double k, const double *__restrict b, double c,
-                                 double *__restrict out, int n) {
-    for (int i = 0; i < n; ++i)
-        out[i] = a[i] * k / (b[i] - c);
-}
-
-VORNIK_CLONES void ratioArray(const double *__restrict a, double k, double d, double m,
-                              double *__restrict out, int n) {
-    for (int i = 0; i < n; ++i)
-        out[i] = a[i] * k / d * m;
-}
-
 namespace {
 // The checks look at the bits of |x|, which order as the values do, a NaN above infinity. Both
 // operands below 2^63, a difference with the top bit set says that the first was the smaller.

@@ -18,11 +18,6 @@
 void expArray(const double *in, double *out, int n);
 void logArray(const double *in, double *out, int n);
 
-// Element-wise quotients, rounded as the scalar expressions are (wider vectors where the processor
-// has them: the divisions are the cost): out = a·k / (b − c), and out = a·k / d · m.
-void quotientArray(const double *a, double k, const double *b, double c, double *out, int n);
-void ratioArray(const double *a, double k, double d, double m, double *out, int n);
-
 // Checks of a block, without a branch per value: all v > 0 (a NaN passes: its logarithm fails
 // allWithin); every |x| ≤ limit (no NaN); every |x| ≥ limit (a NaN passes: allWithin refuses it);
 // every x finite.

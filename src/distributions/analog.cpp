@@ -2,7 +2,7 @@
 
 #include "core/number_text.h"
 #include "core/planck_like.h"
-#include "plot/curve_quantities.h"
+#include "ui/curve_quantities.h"
 #include "plot/grids.h"
 #include "plot/legend.h"
 #include "plot/plot_surface.h"

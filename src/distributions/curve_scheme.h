@@ -1,8 +1,10 @@
 // What the distribution curves and the product curves share: their colours, the vertical scale
-// MP(x) and the drawing of one point.
+// MP(x), the abscissa and the drawing of their points.
 #pragma once
 
+#include "core/curve_pass.h"
 #include "core/number_text.h"
+#include "core/point_sink.h"
 #include "plot/plot_surface.h"
 #include "ui/box_readers.h"
 #include "ui/main_window.h"
@@ -25,9 +27,29 @@ template <typename Automatic> Real curveScale(MainWindow &f, Automatic automatic
     return scale;
 }
 
-// One point of a curve on Picture1, at absolute user coordinates narrowed to 32-bit reals.
-inline void plotCurvePoint(MainWindow &f, Real x, Real y, QRgb colour) {
-    const float px = toSingle(x);
-    const float py = toSingle(y);
-    f.Picture1->plotPoint(px, py, colour);
+// The abscissa of point i at `pointsPerUnit` points a plot unit: i ÷ pointsPerUnit, R Real for the
+// checked point, double for a block.
+struct ByPointsPerUnit {
+    Real pointsPerUnit;
+    template <typename R> R operator()(R i) const { return i / R(pointsPerUnit); }
+};
+
+// A curve's points onto a plot in one colour.
+class PointsOnPicture final : public PointSink {
+  public:
+    PointsOnPicture(PlotSurface &picture, QRgb colour) : picture_(picture), colour_(colour) {}
+    void point(float x, float y) override { picture_.plotPoint(x, y, colour_); }
+    void points(const float *x, const float *y, int n) override { picture_.plotPoints(x, y, n, colour_); }
+
+  private:
+    PlotSurface &picture_;
+    QRgb colour_;
+};
+
+// The curve pass of the core (curvePass) drawn on Picture1.
+template <typename Values, typename X, typename CheckedValue>
+void drawPass(MainWindow &f, int N, Real scale, QRgb colour, Values values, X xAt,
+              CheckedValue checkedValue) {
+    PointsOnPicture sink(*f.Picture1, colour);
+    curvePass(N, scale, values, xAt, checkedValue, sink);
 }

@@ -1,9 +1,8 @@
 #include "distributions/curves.h"
 
 #include "core/point_formulas.h"
-#include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
-#include "plot/curve_quantities.h"
+#include "ui/curve_quantities.h"
 #include "ui/trap.h"
 
 #include <functional>
@@ -12,7 +11,7 @@
 // scale, the second to draw. The fast blocks of the first pass are kept for the second (KeptBlocks:
 // at most 32767 doubles), the doubtful ones taken the checked way again.
 // None of them clears the plot or draws the grid: curves are laid over what is shown.
-// The passes run in blocks (core/fast_blocks.h, curve_blocks.h); the checked formula of each
+// The passes run in blocks (core/fast_blocks.h, core/curve_pass.h); the checked formula of each
 // point is the reference and the fallback of a doubtful block.
 
 void boltzmannCommand(MainWindow &f) {
@@ -25,7 +24,7 @@ void boltzmannCommand(MainWindow &f) {
         const Real vMax = Real(20) * f.Mv;
         const Real T = f.T, h = f.phys.h, kB = f.phys.kB;
         const int n = N.value();
-        const double Nd = n, top = vMax.value(), ppu = pointsPerUnit.value();
+        const double Nd = n, top = vMax.value();
         KeptBlocks weights(n, [&](int first, int count, double *out) {
             double nu[kBlockSize];
             pointValues(first, count, top, Nd, nu);
@@ -44,14 +43,10 @@ void boltzmannCommand(MainWindow &f) {
             [&](int first, int count, double *out) {
                 if (!weights(first, count, out)) return false;
                 for (int j = 0; j < count; ++j)
-                    out[j] = out[j] * s;
+                    out[j] = boltzmannShare(out[j], s);
                 return true;
             },
-            [&](int i) { return double(i) / ppu; },
-            [&](int32_t i) {
-                const Real q = weightAt(i) * S;
-                plotCurvePoint(f, Real(i) / pointsPerUnit, q / mpScale, kBoltzmannColour);
-            });
+            ByPointsPerUnit{pointsPerUnit}, [&](int32_t i) { return boltzmannShare(weightAt(i), S); });
         addCurve(f, readoutScale(ReadoutKind::boltzmann, f.Mv, mpScale),
                  legendText(QStringLiteral("распределение Больцмана P(ν)"),
                             {{QStringLiteral("T"), f.T, QStringLiteral("K")}}),
@@ -70,7 +65,7 @@ void maxwellCommand(MainWindow &f) {
         const Real a = f.m0 / Real(2) / f.phys.kB / f.T;
         const Real pi = f.phys.pi;
         const int n = N.value();
-        const double Nd = n, top = speedMax.value(), ppu = pointsPerUnit.value();
+        const double Nd = n, top = speedMax.value();
         // Fails, where the checked first point would, only when there is a point.
         const double norm = n >= 1 ? maxwellNorm(a, pi).value() : 0;
         KeptBlocks densities(n, [&](int first, int count, double *out) {
@@ -84,11 +79,8 @@ void maxwellCommand(MainWindow &f) {
 
         const Real mpScale = curveScale(f, [&] { return F * Real(1000) / Real(4000) / Real(N); });
 
-        drawPass(
-            f, n, mpScale, kMaxwellColour, std::ref(densities), [&](int i) { return double(i) / ppu; },
-            [&](int32_t i) {
-                plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kMaxwellColour);
-            });
+        drawPass(f, n, mpScale, kMaxwellColour, std::ref(densities), ByPointsPerUnit{pointsPerUnit},
+                 densityAt);
         addCurve(f, readoutScale(ReadoutKind::maxwell, speedMax / Real(20), mpScale),
                  legendText(QStringLiteral("распределение Максвелла f(V)"),
                             {{QStringLiteral("T"), f.T, QStringLiteral("K")},
@@ -109,7 +101,7 @@ void normalCommand(MainWindow &f) {
         const float sigmaFreq = toSingle(meanFreq / divisor);
         const Real pi = f.phys.pi;
         const int n = N.value();
-        const double Nd = n, top = vMax.value(), Mv = f.Mv.value();
+        const double Nd = n, top = vMax.value();
         // σ = 0 fails here, as the checked first point would, only when there is a point.
         const NormalConstants k = n >= 1 ? normalConstants(sigmaFreq, pi) : NormalConstants{1, 0};
         KeptBlocks densities(n, [&](int first, int count, double *out) {
@@ -118,20 +110,16 @@ void normalCommand(MainWindow &f) {
             return normalDensities(nu, count, meanFreq.value(), k, out);
         });
 
-        const Real G = sumOfPoints(n, std::ref(densities), [&](int32_t i) {
+        auto densityAt = [&](int32_t i) {
             return normalDensity(pointValueAt(i, vMax, N), meanFreq, sigmaFreq, pi);
-        });
+        };
+        const Real G = sumOfPoints(n, std::ref(densities), densityAt);
 
         const Real mpScale = curveScale(f, [&] { return G * Real(1000) / Real(4000) / Real(N); });
 
-        drawPass(
-            f, n, mpScale, kNormalColour, std::ref(densities),
-            [&](int i) { return double(i) * top / Nd / Mv; },
-            [&](int32_t i) {
-                const Real nu = pointValueAt(i, vMax, N);
-                const Real q = normalDensity(nu, meanFreq, sigmaFreq, pi);
-                plotCurvePoint(f, nu / f.Mv, q / mpScale, kNormalColour);
-            });
+        // x = ν_i / Mv.
+        auto xAt = [&]<typename R>(R i) { return gridPoint(i, R(vMax), R(Real(N))) / R(f.Mv); };
+        drawPass(f, n, mpScale, kNormalColour, std::ref(densities), xAt, densityAt);
         addCurve(f, readoutScale(ReadoutKind::normal, f.Mv, mpScale),
                  legendText(QStringLiteral("нормальное распределение f(ν)"),
                             {{QStringLiteral("msr"), msr},
@@ -149,7 +137,7 @@ void rayleighCommand(MainWindow &f) {
         const Real vMax = Real(20) * f.Mv;
         const Real pi = f.phys.pi, c = f.phys.c;
         const int n = N.value();
-        const double Nd = n, top = vMax.value(), ppu = pointsPerUnit.value();
+        const double Nd = n, top = vMax.value();
         auto densities = [&](int first, int count, double *out) {
             double nu[kBlockSize];
             pointValues(first, count, top, Nd, nu);
@@ -173,11 +161,7 @@ void rayleighCommand(MainWindow &f) {
 
         const Real mpScale = curveScale(f, [&] { return Rmax / Real(12); });
 
-        drawPass(
-            f, n, mpScale, kRayleighColour, densities, [&](int i) { return double(i) / ppu; },
-            [&](int32_t i) {
-                plotCurvePoint(f, Real(i) / pointsPerUnit, densityAt(i) / mpScale, kRayleighColour);
-            });
+        drawPass(f, n, mpScale, kRayleighColour, densities, ByPointsPerUnit{pointsPerUnit}, densityAt);
         addCurve(f, readoutScale(ReadoutKind::rayleigh, f.Mv, mpScale),
                  legendText(QStringLiteral("распределение Релея R(ν)"), {}),
                  QColor::fromRgb(kRayleighColour));

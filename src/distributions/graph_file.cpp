@@ -2,7 +2,7 @@
 
 #include "core/data_file.h"
 #include "core/number_text.h"
-#include "plot/curve_quantities.h"
+#include "ui/curve_quantities.h"
 #include "plot/plot_surface.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"

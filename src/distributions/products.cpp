@@ -2,9 +2,8 @@
 
 #include "core/planck.h"
 #include "core/point_formulas.h"
-#include "distributions/curve_blocks.h"
 #include "distributions/curve_scheme.h"
-#include "plot/curve_quantities.h"
+#include "ui/curve_quantities.h"
 #include "ui/box_readers.h"
 #include "ui/trap.h"
 
@@ -73,10 +72,7 @@ Real drawProduct(MainWindow &f, Int16 N, Real pointsPerUnit, Real Hp, QRgb colou
 
     const Real mpScale = curveScale(f, [&] { return Pmax / Hp; });
 
-    const double ppu = pointsPerUnit.value();
-    drawPass(
-        f, n, mpScale, colour, std::ref(products), [&](int i) { return double(i) / ppu; },
-        [&](int32_t i) { plotCurvePoint(f, Real(i) / pointsPerUnit, productAt(i) / mpScale, colour); });
+    drawPass(f, n, mpScale, colour, std::ref(products), ByPointsPerUnit{pointsPerUnit}, productAt);
     return mpScale;
 }
 
@@ -117,14 +113,14 @@ void hvBoltzmannCommand(MainWindow &f) {
             f, N, pointsPerUnit, Hp, kBoltzmannColour, [] {},
             [&](int32_t i) {
                 const Real nu = pointValueAt(i, vMax, N);
-                const Real B = boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T) * S;
-                return B * f.phys.h * nu;
+                const Real B = boltzmannShare(boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T), S);
+                return hvProduct(B, f.phys.h, nu);
             },
             [&](int first, int count, double *out) {
                 double nu[kBlockSize];
                 if (!p.weights(first, count, nu, out)) return false;
                 for (int j = 0; j < count; ++j)
-                    out[j] = out[j] * s * h * nu[j];
+                    out[j] = hvProduct(boltzmannShare(out[j], s), h, nu[j]);
                 return true;
             });
         addCurve(
@@ -150,15 +146,15 @@ void normalProductCommand(MainWindow &f) {
             f, N, pointsPerUnit, Hp, kNormalColour, [&] { k = normalConstants(sigmaFreq, f.phys.pi); },
             [&](int32_t i) {
                 const Real nu = pointValueAt(i, vMax, N);
-                const Real B = boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T) * S;
+                const Real B = boltzmannShare(boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T), S);
                 const Real g = normalDensity(nu, meanFreq, sigmaFreq, f.phys.pi);
-                return B * g * f.phys.h * nu;
+                return hvProduct(B, g, f.phys.h, nu);
             },
             [&](int first, int count, double *out) {
                 double nu[kBlockSize], g[kBlockSize];
                 if (!p.weights(first, count, nu, out) || !normalDensities(nu, count, mu, k, g)) return false;
                 for (int j = 0; j < count; ++j)
-                    out[j] = out[j] * s * g[j] * h * nu[j];
+                    out[j] = hvProduct(boltzmannShare(out[j], s), g[j], h, nu[j]);
                 return true;
             });
         addCurve(f, readoutScale(ReadoutKind::normalProduct, f.Mv, mpScale),
@@ -186,9 +182,9 @@ void maxwellProductCommand(MainWindow &f) {
             f, N, pointsPerUnit, Hp, kMaxwellColour, [&] { norm = maxwellNorm(a, f.phys.pi).value(); },
             [&](int32_t i) {
                 const Real nu = pointValueAt(i, vMax, N);
-                const Real B = boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T) * S;
+                const Real B = boltzmannShare(boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T), S);
                 const Real m = maxwellDensity(pointValueAt(i, speedMax, N), a, f.phys.pi);
-                return B * m * f.phys.h * nu;
+                return hvProduct(B, m, f.phys.h, nu);
             },
             [&](int first, int count, double *out) {
                 double nu[kBlockSize], v[kBlockSize], m[kBlockSize];
@@ -196,7 +192,7 @@ void maxwellProductCommand(MainWindow &f) {
                 pointValues(first, count, speedTop, p.Nd, v);
                 if (!maxwellDensities(v, count, a.value(), norm, m)) return false;
                 for (int j = 0; j < count; ++j)
-                    out[j] = out[j] * s * m[j] * h * nu[j];
+                    out[j] = hvProduct(boltzmannShare(out[j], s), m[j], h, nu[j]);
                 return true;
             });
         addCurve(f, readoutScale(ReadoutKind::maxwellProduct, f.Mv, mpScale),

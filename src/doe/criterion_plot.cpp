@@ -16,19 +16,13 @@
 namespace {
 // The events arm no trap of the plan run, but extreme coefficients must not end the program.
 void redrawTrapped(MainWindow &f) {
-    runTrapped(&f, kProcessingError, [&] { plotCriterion(f); });
+    runTrapped(&f, kProcessingError, [&] { plotCriterionOrReport(f); });
 }
 } // namespace
 
-void plotCriterion(MainWindow &f) {
-    if (f.criterionSpan == Real(0)) {
-        showError(&f, kNoRegression);
-        return;
-    }
-    if (!(f.errorScale > 0)) {
-        showError(&f, kRaiseErrorScale);
-        return;
-    }
+QString plotCriterion(MainWindow &f) {
+    if (f.criterionSpan == Real(0)) return kNoRegression;
+    if (!(f.errorScale > 0)) return kRaiseErrorScale;
     int s = 1;
     if (f.Option6->isChecked()) s = 2;
     if (f.Option10->isChecked()) s = 3;
@@ -45,6 +39,12 @@ void plotCriterion(MainWindow &f) {
         const Real y = quadraticModel(f.b, x[1], x[2], x[3], x[4]);
         f.Picture2->drawCircle(toSingle(Real(p) / Real(2)), toSingle(y / scale), 0.1f, kAxisBlack);
     }
+    return QString();
+}
+
+void plotCriterionOrReport(MainWindow &f) {
+    const QString notDrawn = plotCriterion(f);
+    if (!notDrawn.isEmpty()) showError(&f, notDrawn);
 }
 
 void setErrorScale(MainWindow &f) {
@@ -58,7 +58,7 @@ void errorScaleChanged(MainWindow &f) {
     // back would not return to the same scale, and a small criterion would give 0 everywhere.
     runTrapped(&f, kProcessingError, [&] {
         setErrorScale(f);
-        plotCriterion(f);
+        plotCriterionOrReport(f);
     });
 }
 

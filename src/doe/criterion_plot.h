@@ -9,9 +9,13 @@ class MainWindow;
 inline const QString kNoRegression = QStringLiteral("Регрессионный анализ не проводился");
 inline const QString kRaiseErrorScale = QStringLiteral("Увеличьте масштаб ошибки");
 
-// Nine circles for the chosen factor at coded levels -1, -0.75, ..., +1. Shows one of the two
-// messages instead when there is no fit or no error scale; a failure of its arithmetic throws.
-void plotCriterion(MainWindow &f);
+// Nine circles for the chosen factor at coded levels -1, -0.75, ..., +1. Draws nothing and returns
+// one of the two messages when there is no fit or no error scale, an empty text when it drew; a
+// failure of its arithmetic throws. It shows no message itself: its caller reports.
+[[nodiscard]] QString plotCriterion(MainWindow &f);
+
+// The criterion plot drawn, or the message why it was not shown.
+void plotCriterionOrReport(MainWindow &f);
 
 // errorScale from criterionSpan and HScroll1, cut toward zero to hundredths, and its caption in
 // Label67.

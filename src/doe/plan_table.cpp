@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 Real absolute(Real x) {
@@ -31,10 +32,19 @@ void writeNumber(PlotSurface &plot, Real x, Real y, Real z) {
     writeText(plot, x, y, plotNumber(z));
 }
 
-void drawCodedPlan(PlotSurface &plot, const DoeState &d, int i, int u) {
-    const Real x = Real(0.9) * Real(i - 1);
-    const Real y = Real(12) - Real(u - 1) / Real(2);
-    writeNumber(plot, x, y, fix(Real(100) * d.designMatrix[i][u]) / Real(100));
+void drawCodedPlan(PlotSurface &plot, const PlanSetup &p, const PlanTable &coded) {
+    const int k = p.factorCount.value(), n = p.runCount.value();
+    const int coreEnd = p.coreRuns.value(), starEnd = coreEnd + p.starRuns.value();
+    auto cell = [&](int i, int u) {
+        const Real x = Real(0.9) * Real(i - 1);
+        const Real y = Real(12) - Real(u - 1) / Real(2);
+        writeNumber(plot, x, y, fix(Real(100) * coded[i][u]) / Real(100));
+    };
+    for (const auto &[first, last] :
+         {std::pair{1, coreEnd}, std::pair{coreEnd + 1, starEnd}, std::pair{starEnd + 1, n}})
+        for (int i = 1; i <= k; ++i)
+            for (int u = first; u <= last; ++u)
+                cell(i, u);
 }
 
 void drawResults(MainWindow &f) {

@@ -12,8 +12,10 @@ class PlotSurface;
 // The selected option of Frame5: Option12..Option15.
 PlanType planTypeChosen(const MainWindow &f);
 
-// Writes the coded value of factor i in run u in its place of the results table.
-void drawCodedPlan(PlotSurface &plot, const DoeState &d, int i, int u);
+// Writes the coded levels of the plan (columns 1..factorCount of the design matrix) in their
+// places of the results table: factor by factor the core runs, then the star runs, then the
+// centre runs.
+void drawCodedPlan(PlotSurface &plot, const PlanSetup &p, const PlanTable &coded);
 
 // Writes a number on a plot at (x, y): a blank before it unless it is negative, one after it.
 void writeNumber(PlotSurface &plot, Real x, Real y, Real z);

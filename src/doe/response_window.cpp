@@ -2,8 +2,8 @@
 
 #include "doe/contour_plot.h"
 #include "doe/response_tables.h"
+#include "plot/scaled_font.h"
 #include "ui/main_window.h"
-#include "ui/scaled_font.h"
 #include "ui/zoom.h"
 
 #include <QCheckBox>

@@ -50,7 +50,7 @@ std::vector<PlanckLike> criterionCurves(MainWindow &f) {
     std::vector<PlanckLike> curves;
     // In plain doubles: a run whose factors fail gives a curve that no run asks for.
     auto level = [&](int i, int u) {
-        return d.designMatrix[i][u].value() * d.kInterval[i].value() + d.kZero[i].value();
+        return factorLevel(d.designMatrix[i][u].value(), d.kInterval[i].value(), d.kZero[i].value());
     };
     if (!f.Option1->isChecked() && !f.Option2->isChecked() && !f.Option3->isChecked())
         for (int u = 1; u <= d.plan.runCount.value(); ++u)
@@ -66,43 +66,94 @@ Real criterionAt(MainWindow &f, PlanckLikeCriteria &criteria, Real k1, Real k2, 
     return criteria.criterion(c, f.phys.sigmaSB, f.vMax, f.iMax, f.vGrid, f.sigmaT4, f.Esum);
 }
 
+// The first step: the plot cleared, the plan chosen and its coded table drawn, the factors' zero
+// levels and intervals read and written, the grid of the integral read.
+void layOutPlan(MainWindow &f) {
+    DoeState &d = f.doe;
+    f.Picture1->clear();
+    startPlanReadout(f);
+    drawMainGrid(*f.Picture1, f.mainOffsetY);
+    f.lastPlot = kPlanPlot;
+    f.fileNo = f.Text12->text();
+
+    d.plan = PlanSetup{};
+    fillPlanColumns(d);
+    d.plan = planSetup(planTypeChosen(f));
+    drawCodedPlan(*f.Picture1, d.plan, buildDesignMatrix(d));
+
+    const std::pair<QLineEdit *, QLineEdit *> boxes[4] = {
+        {f.Text41, f.Text45}, {f.Text42, f.Text46}, {f.Text43, f.Text47}, {f.Text44, f.Text48}};
+    for (int i = 1; i <= 4; ++i) {
+        d.kZero[i] = readReal(boxes[i - 1].first);
+        d.kInterval[i] = readReal(boxes[i - 1].second) * d.kZero[i] / Real(100);
+    }
+
+    const Real n = d.plan.runCount;
+    for (int i = 1; i <= 4; ++i) {
+        const QString line = formatReal(d.kZero[i] - d.kInterval[i]) + QStringLiteral("  ") +
+                             formatReal(d.kZero[i]) + QStringLiteral("  ") +
+                             formatReal(d.kZero[i] + d.kInterval[i]);
+        writeText(*f.Picture1, Real(0), Real(11.5) - (n + Real(i - 1)) / Real(2), line);
+    }
+
+    f.Mv = readMv(f);
+    f.vMax = f.Mv * Real(20);
+    f.iMax = readIMax(f);
+}
+
+// Each run's factor levels and response, written in the table. False when a response could not be
+// read from the plan file (its message shown, the file closed).
+bool runResponses(MainWindow &f, DataItemReader &reader, PlanckLikeCriteria &criteria) {
+    DoeState &d = f.doe;
+    const int n = d.plan.runCount.value();
+    for (int u = 1; u <= n; ++u) {
+        for (int i = 1; i <= 4; ++i)
+            d.kValue[i] = factorLevel(d.designMatrix[i][u], d.kInterval[i], d.kZero[i]);
+
+        if (f.Option1->isChecked()) {
+            d.response[u] = u;
+        } else if (f.Option2->isChecked()) {
+            const bool read = runTrapped(&f, kFileReadError, [&] {
+                ClosePlanFileOnFailure closeOnReadFailure(d.planFile);
+                reader.readInt32(); // the run number is not compared with u
+                d.response[u] = reader.readReal();
+            });
+            if (!read) return false;
+        } else if (f.Option3->isChecked()) {
+            const FactorRow &k = d.kValue;
+            d.response[u] = k[4] * k[4] + (k[2] * k[3] + k[1]);
+        } else {
+            d.response[u] = criterionAt(f, criteria, d.kValue[1], d.kValue[2], d.kValue[3], d.kValue[4]);
+            d.runEsum[u] = f.Esum;
+            d.runSigmaT4[u] = f.sigmaT4;
+        }
+        d.observedY[u] = d.response[u];
+
+        const Real y = Real(12.5) - Real(u) / Real(2);
+        writeNumber(*f.Picture1, Real(6), y, Real(u));
+        writeNumber(*f.Picture1, Real(7), y, fix(Real(10) * d.response[u]) / Real(10));
+    }
+    return true;
+}
+
+// The criterion at the zero levels typed in the boxes, with its σT⁴ and integral in Text7, Text8.
+void closingCriterion(MainWindow &f, PlanckLikeCriteria &criteria) {
+    const Real k1 = readReal(f.Text41);
+    const Real k2 = readReal(f.Text42);
+    const Real k3 = readReal(f.Text43);
+    const Real k4 = readReal(f.Text44);
+    criterionAt(f, criteria, k1, k2, k3, k4);
+    f.Text7->setText(formatReal(f.sigmaT4));
+    f.Text8->setText(formatReal(f.Esum));
+    showCriterion(f);
+}
+
 } // namespace
 
 void runPlan(MainWindow &f) {
     DoeState &d = f.doe;
     d.planFile.close();
-
-    const bool laidOut = runTrapped(&f, kInputError, [&] {
-        f.Picture1->clear();
-        startPlanReadout(f);
-        drawMainGrid(*f.Picture1, f.mainOffsetY);
-        f.lastPlot = kPlanPlot;
-        f.fileNo = f.Text12->text();
-
-        d.plan = PlanSetup{};
-        fillPlanColumns(d);
-        d.plan = planSetup(planTypeChosen(f));
-        buildDesignMatrix(d, [&](int i, int u) { drawCodedPlan(*f.Picture1, d, i, u); });
-
-        const std::pair<QLineEdit *, QLineEdit *> boxes[4] = {
-            {f.Text41, f.Text45}, {f.Text42, f.Text46}, {f.Text43, f.Text47}, {f.Text44, f.Text48}};
-        for (int i = 1; i <= 4; ++i) {
-            d.kZero[i] = readReal(boxes[i - 1].first);
-            d.kInterval[i] = readReal(boxes[i - 1].second) * d.kZero[i] / Real(100);
-        }
-
-        const Real n = d.plan.runCount;
-        for (int i = 1; i <= 4; ++i) {
-            const QString line = formatReal(d.kZero[i] - d.kInterval[i]) + QStringLiteral("  ") +
-                                 formatReal(d.kZero[i]) + QStringLiteral("  ") +
-                                 formatReal(d.kZero[i] + d.kInterval[i]);
-            writeText(*f.Picture1, Real(0), Real(11.5) - (n + Real(i - 1)) / Real(2), line);
-        }
-
-        f.Mv = readMv(f);
-        f.vMax = f.Mv * Real(20);
-        f.iMax = readIMax(f);
-    });
+    const bool laidOut = runTrapped(&f, kInputError, [&] { layOutPlan(f); });
     const bool fromFile = f.Option2->isChecked();
     if (!laidOut || (fromFile && !runTrapped(&f, kFileReadError, [&] { openPlanFile(f); }))) {
         emit f.planRunFailed();
@@ -114,50 +165,15 @@ void runPlan(MainWindow &f) {
         ClosePlanFileOnFailure closeOnFailure(d.planFile);
         DataItemReader reader(d.planFile);
         PlanckLikeCriteria criteria(criterionCurves(f), f.vMax, f.iMax, f.vGrid[0]);
-        const int n = d.plan.runCount.value();
-        for (int u = 1; u <= n; ++u) {
-            for (int i = 1; i <= 4; ++i)
-                d.kValue[i] = d.designMatrix[i][u] * d.kInterval[i] + d.kZero[i];
-
-            if (f.Option1->isChecked()) {
-                d.response[u] = u;
-            } else if (f.Option2->isChecked()) {
-                const bool read = runTrapped(&f, kFileReadError, [&] {
-                    ClosePlanFileOnFailure closeOnReadFailure(d.planFile);
-                    reader.readInt32(); // the run number is not compared with u
-                    d.response[u] = reader.readReal();
-                });
-                if (!read) return;
-            } else if (f.Option3->isChecked()) {
-                const FactorRow &k = d.kValue;
-                d.response[u] = k[4] * k[4] + (k[2] * k[3] + k[1]);
-            } else {
-                d.response[u] = criterionAt(f, criteria, d.kValue[1], d.kValue[2], d.kValue[3], d.kValue[4]);
-                d.runEsum[u] = f.Esum;
-                d.runSigmaT4[u] = f.sigmaT4;
-            }
-            d.observedY[u] = d.response[u];
-
-            const Real y = Real(12.5) - Real(u) / Real(2);
-            writeNumber(*f.Picture1, Real(6), y, Real(u));
-            writeNumber(*f.Picture1, Real(7), y, fix(Real(10) * d.response[u]) / Real(10));
-        }
+        if (!runResponses(f, reader, criteria)) return;
         if (fromFile) d.planFile.close();
 
         fitQuadratic(d.plan, d.designMatrix, d.sumXX, d.response, d.fit, f.b);
         drawResults(f);
-
-        const Real k1 = readReal(f.Text41);
-        const Real k2 = readReal(f.Text42);
-        const Real k3 = readReal(f.Text43);
-        const Real k4 = readReal(f.Text44);
-        criterionAt(f, criteria, k1, k2, k3, k4);
-        f.Text7->setText(formatReal(f.sigmaT4));
-        f.Text8->setText(formatReal(f.Esum));
-        showCriterion(f);
+        closingCriterion(f, criteria);
 
         setErrorScale(f);
-        plotCriterion(f);
+        plotCriterionOrReport(f);
         complete = true;
     });
     if (!complete) {

@@ -1,11 +1,11 @@
 #include "plot/picture_menu.h"
 
 #include "plot/figure.h"
+#include "plot/message_box.h"
 #include "plot/picture_export.h"
 #include "plot/plot_surface.h"
 #include "plot/report_data.h"
 #include "plot/save_dialog.h"
-#include "ui/trap.h"
 
 #include <QAction>
 #include <QClipboard>

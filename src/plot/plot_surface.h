@@ -33,7 +33,7 @@
 #include "plot/contrast.h"
 #include "plot/legend.h"
 #include "plot/overlays.h"
-#include "ui/scaled_font.h"
+#include "plot/scaled_font.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,7 @@
 
 #include "core/file_error.h"
 #include "core/numeric.h"
+#include "plot/message_box.h"
 #include "ui/box_error.h"
 
 #include <QString>
@@ -17,20 +18,6 @@
 class QWidget;
 
 inline const QString kInputError = QStringLiteral("Введите правильно данные");
-
-// A modal message box with the text, the title "Vornik" and one OK button, centred over the
-// window's layout; an informative text, when given, stands below the text. While one of the
-// program's boxes is open no second one opens (the call returns at once): events that the open
-// box lets through, such as a scroll bar's repeat, must not stack boxes.
-void showError(QWidget *parent, const QString &text, const QString &informative = QString());
-
-// The same box with the buttons "Да" and "Нет" ("Нет" the default): true only for "Да".
-bool askYesNo(QWidget *parent, const QString &text, const QString &informative = QString());
-
-// True while one of the program's message boxes is open; no command starts then.
-bool messageBoxOpen();
-// How many of the program's message boxes have been shown (a run that showed one was refused).
-int messageBoxesShown();
 
 // Writes what() of an exception that is not the program's own to the trap's logging category.
 void logForeignFailure(const std::exception &e);

@@ -67,10 +67,3 @@ class LayoutZoom : public QObject {
     std::optional<QFont> rootFont_;
     QHash<QWidget *, Control> controls_;
 };
-
-// The part of a main window that shows its layout, in global coordinates: the controls' extent
-// in its central widget, as far as it is visible. Empty when `window` has no such layout.
-QRect layoutArea(const QWidget *window);
-// Moves a window (shown, at its final size) so that it stands centred over `parent`'s layout,
-// within the screen; where `parent` has no layout, it stays where it is.
-void centreOverLayout(QWidget &window, const QWidget *parent);

@@ -1,6 +1,6 @@
 #include "ui/zoom_style.h"
 
-#include "ui/scaled_font.h"
+#include "plot/scaled_font.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/form1.h"
+#include "locale_scope.h"
 #include "plot_recorder.h"
 
 #include <QColor>
@@ -98,22 +99,6 @@ class TinyFileSystem {
     QByteArray mounted_;
     QString skip_;
 };
-
-// Runs the body with QLocale's default set to the given locale, then restores it.
-class LocaleScope {
-  public:
-    explicit LocaleScope(const QLocale &locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-
-  private:
-    QLocale saved_;
-};
-inline QLocale commaLocale() {
-    return QLocale(QLocale::Russian, QLocale::Russia);
-}
-inline QLocale pointLocale() {
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
 
 // True when a and b agree to the relative tolerance.
 bool near(double a, double b, double relative);

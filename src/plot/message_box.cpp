@@ -1,8 +1,34 @@
-#include "ui/trap.h"
+#include "plot/message_box.h"
 
-#include "ui/zoom.h"
-
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
+
+QRect layoutArea(const QWidget *window) {
+    const auto *main = window ? qobject_cast<const QMainWindow *>(window->window()) : nullptr;
+    const QWidget *central = main ? main->centralWidget() : nullptr;
+    if (!central) return QRect();
+    const QRect area = central->childrenRect() & central->rect();
+    if (area.isEmpty()) return QRect();
+    return QRect(central->mapToGlobal(area.topLeft()), area.size());
+}
+
+void centreOverLayout(QWidget &window, const QWidget *parent) {
+    const QRect area = layoutArea(parent);
+    if (area.isEmpty()) return;
+    QRect frame(QPoint(), window.frameGeometry().size());
+    frame.moveCenter(area.center());
+    if (const QScreen *screen = parent->screen()) {
+        const QRect available = screen->availableGeometry();
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+    }
+    window.move(frame.topLeft());
+}
 
 namespace {
 bool gBoxOpen = false;

@@ -1,4 +1,4 @@
-#include "plot/curve_quantities.h"
+#include "ui/curve_quantities.h"
 
 #include "plot/plot_surface.h"
 #include "ui/main_window.h"
