@@ -5,8 +5,8 @@
 #include "core/number_text.h"
 #include "doe/plan_data.h"
 #include "doe/plan_table.h"
-#include "ui/curve_quantities.h"
 #include "plot/report_data.h"
+#include "ui/curve_quantities.h"
 
 #include <QLabel>
 #include <QLineEdit>

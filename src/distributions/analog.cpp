@@ -2,11 +2,11 @@
 
 #include "core/number_text.h"
 #include "core/planck_like.h"
-#include "ui/curve_quantities.h"
 #include "plot/grids.h"
 #include "plot/legend.h"
 #include "plot/plot_surface.h"
 #include "ui/box_readers.h"
+#include "ui/curve_quantities.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/data_file.h"
 #include "core/number_text.h"
-#include "ui/curve_quantities.h"
 #include "plot/plot_surface.h"
+#include "ui/curve_quantities.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
 

@@ -5,11 +5,11 @@
 #include "core/planck_curve.h"
 #include "distributions/output_file.h"
 #include "plot/colours.h"
-#include "ui/curve_quantities.h"
 #include "plot/grids.h"
 #include "plot/legend.h"
 #include "plot/plot_surface.h"
 #include "ui/box_readers.h"
+#include "ui/curve_quantities.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
 

@@ -3,8 +3,8 @@
 #include "core/planck.h"
 #include "core/point_formulas.h"
 #include "distributions/curve_scheme.h"
-#include "ui/curve_quantities.h"
 #include "ui/box_readers.h"
+#include "ui/curve_quantities.h"
 #include "ui/trap.h"
 
 #include <functional>
