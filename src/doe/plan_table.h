@@ -4,6 +4,8 @@
 
 #include "core/doe_state.h"
 
+#include <QString>
+
 class MainWindow;
 class PlotSurface;
 
@@ -19,6 +21,10 @@ void drawCodedPlan(PlotSurface &plot, const PlanSetup &p, const PlanTable &coded
 void writeNumber(PlotSurface &plot, Real x, Real y, Real z);
 // Writes a text on a plot at (x, y).
 void writeText(PlotSurface &plot, Real x, Real y, const QString &text);
+
+// The legend's entries of the two rows of circles.
+inline const QString kObservedLegend = QStringLiteral("наблюдаемый критерий Y (малые круги)");
+inline const QString kFittedLegend = QStringLiteral("критерий по модели (большие круги)");
 
 // The coefficient and predicted columns, predMax, predMin, criterionSpan and the circles of the
 // observed and predicted responses.

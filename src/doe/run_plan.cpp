@@ -145,6 +145,7 @@ void closingCriterion(MainWindow &f, PlanckLikeCriteria &criteria) {
     criterionAt(f, criteria, k1, k2, k3, k4);
     f.Text7->setText(formatReal(f.sigmaT4));
     f.Text8->setText(formatReal(f.Esum));
+    showCriterion(f);
 }
 
 } // namespace
@@ -175,8 +176,10 @@ void runPlan(MainWindow &f) {
         plotCriterionOrReport(f);
         complete = true;
     });
-    if (complete)
-        emit f.planRun();
-    else
+    if (!complete) {
         emit f.planRunFailed();
+        return;
+    }
+    f.planShown = true;
+    emit f.planRun();
 }
