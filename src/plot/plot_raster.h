@@ -89,12 +89,11 @@ class PlotRaster {
     // The rectangle drawn since it was last taken; false when nothing was.
     bool takeDirty(QRect &pixels);
     // Nothing dirty: the caller repaints the whole area.
-    void dropDirty() { dirty_ = startedDirty_ = false; }
-    // True once when a drawing touched pixels while none were dirty (a repaint is to be asked).
-    bool startedDirty() {
-        const bool started = startedDirty_;
-        startedDirty_ = false;
-        return started;
+    void dropDirty() { dirty_ = false; }
+    // Called when a drawing touches pixels while none were dirty (a repaint is to be asked for).
+    void onFirstDirty(void (*call)(void *), void *context) {
+        firstDirty_ = call;
+        firstDirtyContext_ = context;
     }
     // The painter of a row of texts: opened by the first of them and ended before the image is
     // touched any other way (its pixels, a fill, another painter, a copy handed out, a repaint),
@@ -167,8 +166,9 @@ class PlotRaster {
         right = std::min(right, width_ - 1), bottom = std::min(bottom, height_ - 1);
         if (left > right || top > bottom) return;
         if (!dirty_) {
-            dirty_ = startedDirty_ = true;
+            dirty_ = true;
             dirtyLeft_ = left, dirtyTop_ = top, dirtyRight_ = right, dirtyBottom_ = bottom;
+            if (firstDirty_) firstDirty_(firstDirtyContext_);
             return;
         }
         dirtyLeft_ = std::min(dirtyLeft_, left), dirtyTop_ = std::min(dirtyTop_, top);
@@ -204,6 +204,8 @@ class PlotRaster {
     double sx_ = 1, sy_ = 1;
     float maxStep_ = 0; // the widest x step within one curve
     CurveJoin curve_;
-    bool dirty_ = false, startedDirty_ = false;
+    bool dirty_ = false;
+    void (*firstDirty_)(void *) = nullptr;
+    void *firstDirtyContext_ = nullptr;
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;
 };

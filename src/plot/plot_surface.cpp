@@ -22,6 +22,8 @@ PlotSurface::PlotSurface(const QString &name, QSize drawingSize, QWidget *parent
     setDeviceFont();
     raster_.fill();
     raster_.dropDirty(); // painted whole when it first shows
+    // Each repaint is posted by the first drawing that makes the image dirty.
+    raster_.onFirstDirty([](void *surface) { static_cast<PlotSurface *>(surface)->postFlush(); }, this);
     startRecord();
 }
 
@@ -104,7 +106,6 @@ void PlotSurface::clear() {
     textPos_ = QPointF(0, 0);
     raster_.endCurve();
     startRecord();
-    drawn();
     if (legend_.clear()) update();
     emit cleared();
 }
@@ -117,7 +118,6 @@ void PlotSurface::plotPoints(const float *x, const float *y, int n, QRgb rgb) {
     if (n <= 0) return;
     keepPoints(x, y, n, rgb);
     raster_.points(x, y, n, rgb);
-    drawn();
     if (pointListeners_)
         for (int j = 0; j < n; ++j)
             emitPointPlotted(x[j], y[j], rgb);
@@ -131,7 +131,6 @@ void PlotSurface::drawLine(float x1, float y1, float x2, float y2, QColor colour
     op.a = x1, op.b = y1, op.c = x2, op.d = y2;
     keepOp(op);
     raster_.line(x1, y1, x2, y2, op.rgb);
-    drawn();
 }
 
 void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
@@ -142,7 +141,6 @@ void PlotSurface::drawCircle(float x, float y, float radius, QColor colour) {
     op.a = x, op.b = y, op.c = radius;
     keepOp(op);
     raster_.circle(x, y, radius, op.rgb);
-    drawn();
 }
 
 void PlotSurface::setTextPosition(float x, float y) {
@@ -156,7 +154,6 @@ void PlotSurface::printText(const QString &text) {
     record_.keepText(float(textPos_.x()), float(textPos_.y()), text);
     raster_.endCurve();
     raster_.text(textPos_, text);
-    drawn();
     // The next line: back to the left edge, one text line lower.
     const double sy = raster_.yFactor();
     const double lineUnits = sy != 0 ? raster_.texts().lineHeight() / sy : 0.0;

@@ -50,7 +50,6 @@ class PlotSurface : public QFrame {
     void plotPoint(float x, float y, QRgb rgb) {
         keepPoints(&x, &y, 1, rgb);
         raster_.point(x, y, rgb);
-        drawn();
         if (pointListeners_) emitPointPlotted(x, y, rgb);
     }
     void setTextPosition(float x, float y);
@@ -167,11 +166,6 @@ class PlotSurface : public QFrame {
     // Past the bounds: the picture so far becomes the base, the operations start afresh.
     void startFromImage();
     void startRecord();
-    // After a drawing: the repaint of what it touched is asked for once.
-    void drawn() {
-        if (raster_.startedDirty()) [[unlikely]]
-            postFlush();
-    }
     // Fits the image to the widget's size in device pixels and draws the record again.
     void rebuild();
     void fitImage();

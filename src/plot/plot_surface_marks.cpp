@@ -85,7 +85,6 @@ bool PlotSurface::rollBackTo(const RecordMark &mark) {
     redraw();
     textPos_ = mark.textPosition;
     legend_.markCurveStart(record_.ops.size());
-    drawn();
     if (legendChanged) update(contentsRect());
     return true;
 }
