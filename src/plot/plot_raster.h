@@ -21,6 +21,10 @@
 
 class PlotRaster {
   public:
+    // Pixel coordinates beyond this are far outside any image; lines are clipped before they are
+    // rasterised, so the bound only keeps the arithmetic in range.
+    static constexpr double kFar = 1e9;
+
     // Pixels (inclusive) touched by a drawing.
     struct Dirty {
         int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
@@ -181,12 +185,6 @@ class PlotRaster {
         if (!r.isEmpty()) markDirty(r.left(), r.top(), r.right(), r.bottom());
     }
 
-  public:
-    // Pixel coordinates beyond this are far outside any image; lines are clipped before they are
-    // rasterised, so the bound only keeps the arithmetic in range.
-    static constexpr double kFar = 1e9;
-
-  private:
     QImage image_;
     // Declared after image_, so that it ends before the image goes.
     mutable QPainter textPainter_;
