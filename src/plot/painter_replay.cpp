@@ -17,11 +17,7 @@ class PainterRenderer {
     PainterRenderer(QPainter &painter, const ReplayLook &look) : painter_(painter), look_(look) {}
 
     void scale(float l, float t, float r, float b) {
-        const double unit = look_.unit;
-        left_ = l, top_ = t;
-        sx_ = r != l ? (look_.target.width() - unit) / (double(r) - l) : 0.0;
-        sy_ = b != t ? (look_.target.height() - unit) / (double(b) - t) : 0.0;
-        maxStep_ = std::abs(double(r) - l) / 16;
+        map_ = PlotMapping::of(l, t, r, b, look_.target.width(), look_.target.height(), look_.unit);
     }
     void line(float x1, float y1, float x2, float y2, QRgb rgb) {
         painter_.setPen(penOf(rgb));
@@ -29,7 +25,7 @@ class PainterRenderer {
     }
     void circle(float x, float y, float radius, QRgb rgb) {
         painter_.setPen(penOf(rgb));
-        const double r = std::abs(radius * sx_);
+        const double r = std::abs(radius * map_.xFactor);
         painter_.drawEllipse(at(x, y), r, r);
     }
     void points(const float *xs, const float *ys, int n, QRgb rgb);
@@ -42,7 +38,8 @@ class PainterRenderer {
 
   private:
     QPointF at(double x, double y) const {
-        return QPointF((x - left_) * sx_ + look_.unit / 2, (y - top_) * sy_ + look_.unit / 2);
+        return QPointF((x - map_.left) * map_.xFactor + look_.unit / 2,
+                       (y - map_.top) * map_.yFactor + look_.unit / 2);
     }
     QColor shown(QRgb rgb) const { return QColor(look_.colours ? look_.colours->shown(rgb) : rgb); }
     QPen penOf(QRgb rgb) const {
@@ -60,7 +57,7 @@ class PainterRenderer {
 
     QPainter &painter_;
     const ReplayLook &look_;
-    double left_ = 0, top_ = 0, sx_ = 0, sy_ = 0, maxStep_ = 0;
+    PlotMapping map_;
 };
 
 void PainterRenderer::points(const float *xs, const float *ys, int n, QRgb rgb) {
@@ -76,7 +73,7 @@ void PainterRenderer::points(const float *xs, const float *ys, int n, QRgb rgb) 
             curve.on = false;
             continue;
         }
-        if (!curve.next(xs[j], float(maxStep_))) flush(line, colour);
+        if (!curve.next(xs[j], map_.maxStep)) flush(line, colour);
         line.push_back(p);
     }
     flush(line, colour);

@@ -22,10 +22,10 @@ void PlotRaster::setScale(float left, float top, float right, float bottom) {
     top_ = top;
     right_ = right;
     bottom_ = bottom;
-    // The corners map onto the centres of the edge pixels, so lines on the borders stay visible.
-    sx_ = right_ != left_ ? (width_ - 1) / (right_ - left_) : 0.0;
-    sy_ = bottom_ != top_ ? (height_ - 1) / (bottom_ - top_) : 0.0;
-    maxStep_ = float(std::abs(right_ - left_) / 16);
+    const PlotMapping mapping = PlotMapping::of(left, top, right, bottom, width_, height_, 1.0);
+    sx_ = mapping.xFactor;
+    sy_ = mapping.yFactor;
+    maxStep_ = mapping.maxStep;
     curve_.on = false;
 }
 

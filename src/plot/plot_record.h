@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,24 @@ struct CurveJoin {
     void colour(QRgb c) {
         on = on && rgb == c;
         rgb = c;
+    }
+};
+
+// The mapping of a Scale operation onto a target of `extent` whose pixel is `unit` wide: the
+// corners onto the centres of the edge pixels, so lines on the borders stay visible. The screen's
+// image is such a target with a unit of 1; the pictures scale the unit with the target.
+struct PlotMapping {
+    double left = 0, top = 0;
+    double xFactor = 0, yFactor = 0; // target units per user unit, signed
+    float maxStep = 0;               // the widest x step within one curve
+    static PlotMapping of(float left, float top, float right, float bottom, double width, double height,
+                          double unit) {
+        PlotMapping m;
+        m.left = left, m.top = top;
+        m.xFactor = right != left ? (width - unit) / (double(right) - left) : 0.0;
+        m.yFactor = bottom != top ? (height - unit) / (double(bottom) - top) : 0.0;
+        m.maxStep = float(std::abs(double(right) - left) / 16);
+        return m;
     }
 };
 

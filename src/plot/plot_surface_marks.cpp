@@ -51,12 +51,11 @@ OverlayFrame PlotSurface::overlayFrame(QSizeF target, const QFont &textFont,
     frame.unit = unitFor(target.width());
     // As replay maps the user coordinates.
     const double u = frame.unit;
-    const double left = raster_.left(), top = raster_.top(), right = raster_.right(),
-                 bottom = raster_.bottom();
-    frame.xFactor = right != left ? (target.width() - u) / (right - left) : 0.0;
-    frame.yFactor = bottom != top ? (target.height() - u) / (bottom - top) : 0.0;
-    frame.xOffset = u / 2 - left * frame.xFactor;
-    frame.yOffset = u / 2 - top * frame.yFactor;
+    const PlotMapping m = PlotMapping::of(float(raster_.left()), float(raster_.top()), float(raster_.right()),
+                                          float(raster_.bottom()), target.width(), target.height(), u);
+    frame.xFactor = m.xFactor, frame.yFactor = m.yFactor;
+    frame.xOffset = u / 2 - m.left * frame.xFactor;
+    frame.yOffset = u / 2 - m.top * frame.yFactor;
     frame.font = textFont;
     if (legend_.shows())
         frame.legend = legendBox(frame.area, legend_.entries(), textFont, u, device, textRects(target));
