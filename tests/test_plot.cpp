@@ -2,9 +2,11 @@
 #include "plot/colours.h"
 #include "plot/contrast.h"
 #include "plot/grids.h"
+#include "plot/picture_menu.h"
 #include "plot/plot_surface.h"
 #include "plot_recorder.h"
 
+#include <QAction>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -71,6 +73,7 @@ class PlotTest : public QObject {
     void pointsInBulkAsOneByOne();
     void textsBetweenOtherOperations();
     void rollBackToAMark();
+    void menuAttachedByItsUser();
 };
 
 void PlotTest::mainGridAtOffsets_data() {
@@ -460,6 +463,20 @@ void PlotTest::plotColoursOnAnyBackground() {
         for (int x = 0; x < over.width(); ++x)
             shown += over.pixel(x, y) == axis;
     QVERIFY(shown > 10);
+}
+
+// A surface alone has no menu and no keys of one; the layer that places it attaches them.
+void PlotTest::menuAttachedByItsUser() {
+    PlotSurface p(QStringLiteral("p"), QSize(80, 60));
+    QVERIFY(p.actions().isEmpty());
+    QCOMPARE(p.contextMenuPolicy(), Qt::DefaultContextMenu);
+    addPictureMenu(p);
+    QCOMPARE(p.contextMenuPolicy(), Qt::CustomContextMenu);
+    QStringList names;
+    for (const QAction *a : p.actions())
+        names << a->objectName();
+    QCOMPARE(names, (QStringList{QStringLiteral("savePicture"), QStringLiteral("printPicture"),
+                                 QStringLiteral("copyPicture")}));
 }
 
 QTEST_MAIN(PlotTest)

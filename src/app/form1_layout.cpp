@@ -111,6 +111,7 @@ class Builder {
     PlotSurface *plot(const char *name, int l, int t, int w, int h) {
         const QRect g = rectOf(l, t, w, h);
         auto *surface = new PlotSurface(QString::fromLatin1(name), g.size() - QSize(4, 4), root_);
+        addPictureMenu(*surface);
         surface->setGeometry(g);
         return surface;
     }

@@ -1,7 +1,44 @@
-// The plot surface's overlays and the marks of its record (plot_surface.h), apart from its drawing.
+// The plot surface's legend, overlays and the marks of its record (plot_surface.h), apart from
+// its drawing.
 #include "plot/plot_surface.h"
 
 #include <algorithm>
+
+void PlotSurface::addLegendEntry(const QString &text, const QColor &colour, const CurveAxis &x,
+                                 const CurveAxis &y, Mark mark) {
+    const bool added = legend_.add(text, colour, x, y, record_, mark == Mark::keep);
+    if (mark == Mark::next) record_.runOpen = false; // the next points start an operation of their own
+    if (!added) return;
+    update(contentsRect());
+    emit legendEntryAdded(int(legend_.entries().size()) - 1);
+}
+
+void PlotSurface::setLegendVisible(bool visible) {
+    if (legend_.setVisible(visible)) update(contentsRect());
+}
+
+LegendLook PlotSurface::legendLook(QSizeF target, const QFont &textFont, const QPaintDevice *device) const {
+    LegendLook look;
+    look.area = QRectF(QPointF(0, 0), target);
+    look.font = textFont;
+    look.unit = unitFor(target.width());
+    look.background = backgroundColour();
+    look.text = textColour();
+    look.keepClear = textRects(target);
+    look.colours = &raster_.palette();
+    look.device = device;
+    return look;
+}
+
+void PlotSurface::paintLegendOver(QPainter &painter, QSizeF target, const QFont &textFont) const {
+    if (target.isEmpty()) return;
+    if (legend_.shows()) {
+        const LegendLook look = legendLook(target, textFont, painter.device());
+        paintLegend(painter, look.area, legend_.entries(), look.font, look.unit, look.background, look.text,
+                    look.keepClear, look.colours);
+    }
+    if (!overlays_.empty()) paintOverlays(painter, overlayFrame(target, textFont, painter.device()));
+}
 
 void PlotSurface::addOverlay(const PlotOverlay *overlay) {
     overlays_.push_back(overlay);
@@ -12,16 +49,17 @@ OverlayFrame PlotSurface::overlayFrame(QSizeF target, const QFont &textFont,
                                        const QPaintDevice *device) const {
     OverlayFrame frame;
     frame.area = QRectF(QPointF(0, 0), target);
-    frame.unit = baseSize_.width() > 0 ? target.width() / baseSize_.width() : 1.0;
+    frame.unit = unitFor(target.width());
     // As replay maps the user coordinates.
     const double u = frame.unit;
-    frame.xFactor = right_ != left_ ? (target.width() - u) / (right_ - left_) : 0.0;
-    frame.yFactor = bottom_ != top_ ? (target.height() - u) / (bottom_ - top_) : 0.0;
-    frame.xOffset = u / 2 - left_ * frame.xFactor;
-    frame.yOffset = u / 2 - top_ * frame.yFactor;
+    const PlotMapping m = PlotMapping::of(float(raster_.left()), float(raster_.top()), float(raster_.right()),
+                                          float(raster_.bottom()), target.width(), target.height(), u);
+    frame.xFactor = m.xFactor, frame.yFactor = m.yFactor;
+    frame.xOffset = u / 2 - m.left * frame.xFactor;
+    frame.yOffset = u / 2 - m.top * frame.yFactor;
     frame.font = textFont;
-    if (legendVisible_ && !legend_.empty())
-        frame.legend = legendBox(frame.area, legend_, textFont, u, device, textRects(target));
+    if (legend_.shows())
+        frame.legend = legendBox(frame.area, legend_.entries(), textFont, u, device, textRects(target));
     frame.background = backgroundColour();
     frame.text = textColour();
     return frame;
@@ -33,30 +71,20 @@ void PlotSurface::paintOverlays(QPainter &painter, const OverlayFrame &frame) co
 }
 
 PlotSurface::RecordMark PlotSurface::recordMark() const {
-    return {recordEpoch_, record_.ops.size(),   record_.xs.size(),
-            legendAdded_, record_.texts.size(), textPos_};
+    return {recordEpoch_,    record_.ops.size(),   record_.xs.size(),
+            legend_.added(), record_.texts.size(), textPos_};
 }
 
 bool PlotSurface::rollBackTo(const RecordMark &mark) {
     if (mark.epoch != recordEpoch_ || mark.ops > record_.ops.size() || mark.points > record_.xs.size())
         return false;
-    endText();
-    record_.ops.resize(mark.ops);
-    record_.xs.resize(mark.points);
-    record_.ys.resize(mark.points);
-    record_.texts.resize(std::min(mark.texts, record_.texts.size()));
-    const size_t added = std::min(legendAdded_ - mark.legendAdded, legend_.size());
-    if (added > 0) {
-        legend_.resize(legend_.size() - added);
-        legendAdded_ = mark.legendAdded;
-        ++legendGeneration_;
-    }
-    forgetTexts();
-    replayInto(record_);
+    raster_.endText();
+    record_.cutBackTo(mark.ops, mark.points, mark.texts);
+    const bool legendChanged = legend_.rollBackTo(mark.legendAdded);
+    raster_.texts().forgetPlaces();
+    redraw();
     textPos_ = mark.textPosition;
-    runOpen_ = false;
-    legendMark_ = record_.ops.size();
-    markDirty(image_.rect());
-    if (added > 0) update(contentsRect());
+    legend_.markCurveStart(record_.ops.size());
+    if (legendChanged) update(contentsRect());
     return true;
 }
