@@ -22,7 +22,8 @@ struct PlanSetup {
     CheckedArray<Real, 1, 7> fitConst; // A1..A7
 };
 
-// b0..b14 of the quadratic model (index 0..25).
+// b0..b14 of the quadratic model, as the plan run computes them (index 0..25). The analysis of the
+// response surface takes a plain copy of them (rsm::TermVector).
 using Coefficients = CheckedArray<Real, 0, 25>;
 
 // A table indexed (column, run).
