@@ -3,7 +3,6 @@
 
 #include "core/numeric.h"
 
-#include <QFile>
 #include <QString>
 
 enum class PlanType { orthogonal, rotatable, uniformRotatable, boxDOptimal };
@@ -61,7 +60,4 @@ struct DoeState {
     FitSums fit;
     RunColumn predictedY;
     Real predMax = 0, predMin = 0;
-
-    // The plan data file, open only while the responses are read.
-    QFile planFile;
 };
