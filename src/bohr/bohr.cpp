@@ -8,7 +8,6 @@
 
 #include <QColor>
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include <array>
 
@@ -107,7 +106,7 @@ void bohrCommand(MainWindow &f) {
         readMr(f);
         f.Mv = readMv(f);
         f.ML = readML(f);
-        const bool byFrequency = f.Option8->isChecked();
+        const bool byFrequency = !wavelengthMode(f);
 
         drawSeriesLines(f, byFrequency);
         drawOrbits(f);

@@ -7,6 +7,10 @@
 
 enum class PlanType { orthogonal, rotatable, uniformRotatable, boxDOptimal };
 
+// Where a plan run's responses come from: the run number, the plan data file, the test formula,
+// the integral criterion of the Planck-like curve.
+enum class ResponseKind { runNumber, dataFile, testFormula, planckLike };
+
 // Counts and constants of the plan in use.
 struct PlanSetup {
     PlanType type = PlanType::orthogonal;

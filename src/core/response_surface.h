@@ -21,9 +21,9 @@ using TermVector = std::array<double, kTerms>; // one value per term of the mode
 // Which factors stay at their zero level (coded 0).
 using HeldFactors = std::array<bool, kFactors>;
 
-// Where the responses came from: computed ones carry no experimental error; the Planck-like
-// criterion |D| is never negative and has its minimum at the zero of D.
-enum class ResponseKind { runNumber, dataFile, testFormula, planckLike };
+// Where the responses came from (doe_state.h): computed ones carry no experimental error; the
+// Planck-like criterion |D| is never negative and has its minimum at the zero of D.
+using ::ResponseKind;
 
 // A plan run as the program computed it. b0..b14 multiply 1, x1..x4, x1x2, x1x3, x1x4, x2x3,
 // x2x4, x3x4, x1²..x4² (plain squares).

@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "plot/legend.h"
 #include "plot/plot_surface.h"
+#include "ui/box_readers.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
 
@@ -66,10 +67,11 @@ void loadGraphCommand(MainWindow &f) {
         (code.value() == 1 ? f.Option8 : f.Option7)->setChecked(true);
         f.Text44->setText(formatReal(f.T));
         f.Text39->setText(formatInt(n));
-        if (f.Option7->isChecked()) f.Text4->setText(formatReal(Real(1e6) * f.ML));
-        if (f.Option8->isChecked()) f.Text3->setText(formatReal(f.Mv / Real(1e12)));
+        const bool wavelength = wavelengthMode(f);
+        if (wavelength) f.Text4->setText(formatReal(Real(1e6) * f.ML));
+        if (!wavelength) f.Text3->setText(formatReal(f.Mv / Real(1e12)));
 
-        const Real scale = f.Option8->isChecked() ? f.Mv : f.ML;
+        const Real scale = wavelength ? f.ML : f.Mv;
         auto plotted = [&](int32_t i) { return std::pair{toSingle(xs[i] / scale), toSingle(ys[i] / f.Mr)}; };
         for (int32_t i = 1; i <= n.value(); ++i) {
             const auto [x, y] = plotted(i);
@@ -78,7 +80,7 @@ void loadGraphCommand(MainWindow &f) {
             f.Picture1->drawLine(x0, y0, x, y, kGraphRed);
         }
         f.readouts.main = readoutScale(
-            f.Option8->isChecked() ? ReadoutKind::graphFrequency : ReadoutKind::graphWavelength, scale, f.Mr);
+            wavelength ? ReadoutKind::graphWavelength : ReadoutKind::graphFrequency, scale, f.Mr);
         // After the drawing, so that the entry holds the points and the scales of the curve.
         f.Picture1->addLegendEntry(
             legendText(QStringLiteral("Загрузить график"), QStringLiteral("T"), f.T, QStringLiteral("K")),

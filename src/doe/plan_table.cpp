@@ -5,8 +5,6 @@
 #include "plot/plot_surface.h"
 #include "ui/main_window.h"
 
-#include <QRadioButton>
-
 #include <cmath>
 #include <utility>
 
@@ -15,13 +13,6 @@ Real absolute(Real x) {
     return Real(std::abs(x.value()));
 }
 } // namespace
-
-PlanType planTypeChosen(const MainWindow &f) {
-    if (f.Option13->isChecked()) return PlanType::rotatable;
-    if (f.Option14->isChecked()) return PlanType::uniformRotatable;
-    if (f.Option15->isChecked()) return PlanType::boxDOptimal;
-    return PlanType::orthogonal;
-}
 
 void writeText(PlotSurface &plot, Real x, Real y, const QString &text) {
     plot.setTextPosition(toSingle(x), toSingle(y));

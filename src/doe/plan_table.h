@@ -1,14 +1,10 @@
-// The results table of a plan run on the main plot: the plan type chosen in Frame5, and the
-// numbers and texts written in its cells.
+// The results table of a plan run on the main plot: the numbers and texts written in its cells.
 #pragma once
 
 #include "core/doe_state.h"
 
 class MainWindow;
 class PlotSurface;
-
-// The selected option of Frame5: Option12..Option15.
-PlanType planTypeChosen(const MainWindow &f);
 
 // Writes the coded levels of the plan (columns 1..factorCount of the design matrix) in their
 // places of the results table: factor by factor the core runs, then the star runs, then the

@@ -13,10 +13,8 @@
 #include "ui/main_window.h"
 #include "ui/trap.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include <cmath>
 #include <exception>
@@ -35,7 +33,7 @@ std::vector<PlanckLike> criterionCurves(MainWindow &f) {
     auto level = [&](int i, int u) {
         return factorLevel(d.designMatrix[i][u].value(), d.kInterval[i].value(), d.kZero[i].value());
     };
-    if (!f.Option1->isChecked() && !f.Option2->isChecked() && !f.Option3->isChecked())
+    if (responseSource(f) == ResponseKind::planckLike)
         for (int u = 1; u <= d.plan.runCount.value(); ++u)
             curves.push_back({level(1, u), level(2, u), level(3, u), level(4, u), minusOne});
     curves.push_back(
@@ -89,18 +87,19 @@ void layOutPlan(MainWindow &f) {
 void runResponses(MainWindow &f, DataItemReader &reader, PlanckLikeCriteria &criteria, QString &message) {
     DoeState &d = f.doe;
     const int n = d.plan.runCount.value();
+    const ResponseKind source = responseSource(f);
     for (int u = 1; u <= n; ++u) {
         for (int i = 1; i <= 4; ++i)
             d.kValue[i] = factorLevel(d.designMatrix[i][u], d.kInterval[i], d.kZero[i]);
 
-        if (f.Option1->isChecked()) {
+        if (source == ResponseKind::runNumber) {
             d.response[u] = u;
-        } else if (f.Option2->isChecked()) {
+        } else if (source == ResponseKind::dataFile) {
             message = kFileReadError;
             reader.readInt32(); // the run number is not compared with u
             d.response[u] = reader.readReal();
             message = kProcessingError;
-        } else if (f.Option3->isChecked()) {
+        } else if (source == ResponseKind::testFormula) {
             const FactorRow &k = d.kValue;
             d.response[u] = k[4] * k[4] + (k[2] * k[3] + k[1]);
         } else {
@@ -136,7 +135,8 @@ bool responsesOfRuns(MainWindow &f, std::optional<PlanckLikeCriteria> &criteria)
     {
         QFile planFile;
         try {
-            if (f.Option2->isChecked()) openDataFileForReading(planFile, dataFilePath(kPlanPrefix, f.fileNo));
+            if (responseSource(f) == ResponseKind::dataFile)
+                openDataFileForReading(planFile, dataFilePath(kPlanPrefix, f.fileNo));
             message = kProcessingError;
             criteria.emplace(criterionCurves(f), f.vMax, f.iMax, f.vGrid[0]);
             DataItemReader reader(planFile);
