@@ -2,6 +2,7 @@
 
 #include "core/number_text.h"
 #include "plot/plot_surface.h"
+#include "plot/plot_text.h"
 #include "ui/box_readers.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
@@ -29,11 +30,6 @@ const Real kElectronVolt = 1.6e-19;
 const Real kCircleRadius = 0.15;
 // The cube root is taken with this decimal power, not with exactly 1/3.
 const Real kCubeRoot = 0.333333333;
-
-void writeAt(MainWindow &f, Real x, Real y, const QString &text) {
-    f.Picture1->setTextPosition(toSingle(x), toSingle(y));
-    f.Picture1->printText(text);
-}
 
 // A length written short: its first digits and its exponent, as "4,576E-08".
 QString shortLength(Real value, int head) {
@@ -68,21 +64,23 @@ void drawOrbits(MainWindow &f) {
         f.Picture1->drawLine(0, toSingle(y), 20, toSingle(y), kOrbitColour);
         const Real textY = y + Real(0.5);
         const QString no = formatInt(n);
-        writeAt(f, 0, textY, QStringLiteral("R") + no + QStringLiteral("= ") + shortLength(rn, 4));
-        writeAt(f, 2.5, textY, kEnergyLabels[n - 1]);
+        writeText(*f.Picture1, 0, textY,
+                  QStringLiteral("R") + no + QStringLiteral("= ") + shortLength(rn, 4));
+        writeText(*f.Picture1, 2.5, textY, kEnergyLabels[n - 1]);
         const Real omega = sqrt(k.coulombE2 / (rn * (rn * rn) * k.electronMass));
         const Real lambda = Real(2) * k.pi * k.c / omega;
         const Real v = k.c / lambda;
-        writeAt(f, 5, textY,
-                QStringLiteral("L") + no + QStringLiteral("= ") + shortLength(lambda, 5) +
-                    QStringLiteral("    ") + QStringLiteral("v") + no + QStringLiteral("= ") + formatReal(v));
+        writeText(*f.Picture1, 5, textY,
+                  QStringLiteral("L") + no + QStringLiteral("= ") + shortLength(lambda, 5) +
+                      QStringLiteral("    ") + QStringLiteral("v") + no + QStringLiteral("= ") +
+                      formatReal(v));
     }
 }
 
 // Transitions between the first five levels from their energies, v = (E2 - E1)/h.
 void writeTransitions(MainWindow &f) {
     const PhysConst &k = f.phys;
-    writeAt(f, 12, 11.5, QStringLiteral("Расчет по энергиям v1-2=(E2-E1)/h"));
+    writeText(*f.Picture1, 12, 11.5, QStringLiteral("Расчет по энергиям v1-2=(E2-E1)/h"));
     const std::array<Real, 4> topY{0, 12, 10, 8};
     for (int lower = 1; lower <= 3; ++lower) {
         const QString lPrefix = QStringLiteral("L") + formatInt(lower) + QStringLiteral("-");
@@ -91,9 +89,9 @@ void writeTransitions(MainWindow &f) {
             const Real v = (kLevelEnergy[m] - kLevelEnergy[lower]) * kElectronVolt / k.h;
             const Real lambda = k.c / v;
             const QString no = formatInt(m);
-            writeAt(f, 12, topY[lower] - Real(m) / Real(2),
-                    lPrefix + no + QStringLiteral("= ") + shortLength(lambda, 5) + QStringLiteral("    ") +
-                        vPrefix + no + QStringLiteral("= ") + formatReal(v));
+            writeText(*f.Picture1, 12, topY[lower] - Real(m) / Real(2),
+                      lPrefix + no + QStringLiteral("= ") + shortLength(lambda, 5) + QStringLiteral("    ") +
+                          vPrefix + no + QStringLiteral("= ") + formatReal(v));
         }
     }
 }

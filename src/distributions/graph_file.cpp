@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "plot/legend.h"
 #include "plot/plot_surface.h"
+#include "plot/plot_text.h"
 #include "ui/box_readers.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
@@ -46,9 +47,9 @@ void loadGraphCommand(MainWindow &f) {
                 raiseRuntimeError("point number out of sequence");
             xs[i] = reader.readReal();
             ys[i] = reader.readReal();
-            f.Picture1->setTextPosition(13, toSingle(Real(12.5) - Real(i) / Real(2)));
-            f.Picture1->printText(formatInt(p) + QStringLiteral("   ") + formatReal(xs[i]) +
-                                  QStringLiteral("   ") + formatReal(ys[i]));
+            writeText(*f.Picture1, Real(13), Real(12.5) - Real(i) / Real(2),
+                      formatInt(p) + QStringLiteral("   ") + formatReal(xs[i]) + QStringLiteral("   ") +
+                          formatReal(ys[i]));
             if (ys[i] > yMax) yMax = ys[i];
         }
         file.close();

@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "core/quadratic_fit.h"
 #include "plot/plot_surface.h"
+#include "plot/plot_text.h"
 #include "ui/main_window.h"
 
 #include <cmath>
@@ -13,15 +14,6 @@ Real absolute(Real x) {
     return Real(std::abs(x.value()));
 }
 } // namespace
-
-void writeText(PlotSurface &plot, Real x, Real y, const QString &text) {
-    plot.setTextPosition(toSingle(x), toSingle(y));
-    plot.printText(text);
-}
-
-void writeNumber(PlotSurface &plot, Real x, Real y, Real z) {
-    writeText(plot, x, y, plotNumber(z));
-}
 
 void drawCodedPlan(PlotSurface &plot, const PlanSetup &p, const PlanTable &coded) {
     const int k = p.factorCount.value(), n = p.runCount.value();

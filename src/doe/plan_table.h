@@ -11,11 +11,6 @@ class PlotSurface;
 // centre runs.
 void drawCodedPlan(PlotSurface &plot, const PlanSetup &p, const PlanTable &coded);
 
-// Writes a number on a plot at (x, y): a blank before it unless it is negative, one after it.
-void writeNumber(PlotSurface &plot, Real x, Real y, Real z);
-// Writes a text on a plot at (x, y).
-void writeText(PlotSurface &plot, Real x, Real y, const QString &text);
-
 // The coefficient and predicted columns, predMax, predMin, criterionSpan and the circles of the
 // observed and predicted responses.
 void drawResults(MainWindow &f);
