@@ -42,13 +42,13 @@ void loadGraphCommand(MainWindow &f) {
         f.iMax = n;
         code = reader.readInt32();
         for (int32_t i = 1; i <= n.value(); ++i) {
-            const Int32 p = reader.readInt32();
-            if (p.value() != i) // the lines must number their points 1..N in order
+            const Int32 pointNo = reader.readInt32();
+            if (pointNo.value() != i) // the lines must number their points 1..N in order
                 raiseRuntimeError("point number out of sequence");
             xs[i] = reader.readReal();
             ys[i] = reader.readReal();
             writeText(*f.Picture1, Real(13), Real(12.5) - Real(i) / Real(2),
-                      formatInt(p) + QStringLiteral("   ") + formatReal(xs[i]) + QStringLiteral("   ") +
+                      formatInt(pointNo) + QStringLiteral("   ") + formatReal(xs[i]) + QStringLiteral("   ") +
                           formatReal(ys[i]));
             if (ys[i] > yMax) yMax = ys[i];
         }

@@ -31,10 +31,10 @@ QString plotCriterion(MainWindow &f) {
     CheckedArray<Real, 1, 4> x;
     x.fill(Real(0));
     const Real scale = Real(double(f.errorScale));
-    for (int p = 0; p <= 8; ++p) {
-        x[factor] = Real(p) / Real(4) - Real(1);
+    for (int point = 0; point <= 8; ++point) {
+        x[factor] = Real(point) / Real(4) - Real(1);
         const Real y = quadraticModel(f.b, x[1], x[2], x[3], x[4]);
-        f.Picture2->drawCircle(toSingle(Real(p) / Real(2)), toSingle(y / scale), 0.1f, kAxisBlack);
+        f.Picture2->drawCircle(toSingle(Real(point) / Real(2)), toSingle(y / scale), 0.1f, kAxisBlack);
     }
     return QString();
 }
