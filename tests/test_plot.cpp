@@ -4,7 +4,7 @@
 #include "plot/contrast.h"
 #include "plot/grids.h"
 #include "plot/plot_surface.h"
-#include "plot/plot_text.h"
+#include "plot/text_on_plot.h"
 #include "plot_recorder.h"
 
 #include <QScrollBar>

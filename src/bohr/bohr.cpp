@@ -2,7 +2,7 @@
 
 #include "core/number_text.h"
 #include "plot/plot_surface.h"
-#include "plot/plot_text.h"
+#include "plot/text_on_plot.h"
 #include "ui/box_readers.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"

@@ -3,7 +3,7 @@
 #include "core/number_text.h"
 #include "core/quadratic_fit.h"
 #include "plot/plot_surface.h"
-#include "plot/plot_text.h"
+#include "plot/text_on_plot.h"
 #include "ui/main_window.h"
 
 #include <cmath>

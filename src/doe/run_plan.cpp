@@ -9,7 +9,7 @@
 #include "doe/plan_table.h"
 #include "plot/grids.h"
 #include "plot/plot_surface.h"
-#include "plot/plot_text.h"
+#include "plot/text_on_plot.h"
 #include "ui/box_readers.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"

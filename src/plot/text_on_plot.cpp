@@ -1,4 +1,4 @@
-#include "plot/plot_text.h"
+#include "plot/text_on_plot.h"
 
 #include "core/number_text.h"
 #include "plot/plot_surface.h"
