@@ -6,7 +6,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra
-          libbenchmark-dev libeigen3-dev qt6-translations-l10n qt6-svg-dev ${EXTRA_PACKAGES:-})
+          libbenchmark-dev libeigen3-dev qt6-translations-l10n qt6-svg-dev poppler-utils ${EXTRA_PACKAGES:-})
 
 install_missing() {
     local missing=()

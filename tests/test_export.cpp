@@ -1,5 +1,6 @@
 // The legend of the main plot and the pictures and data for reports: PNG, SVG, PDF, printing, CSV.
 #include "core/data_file.h"
+#include "plot/figure.h"
 #include "plot/picture_export.h"
 #include "plot/picture_menu.h"
 #include "plot_recorder.h"
@@ -151,10 +152,13 @@ void ExportTest::legendFollowsTheCurveCommands() {
     QVERIFY(click(*f, "Command1"));  // Planck
     QVERIFY(click(*f, "Command4"));  // the analog
     QVERIFY(click(*f, "Command13")); // h * v * Boltzmann
+    const QString point = QLocale().decimalPoint();
     const QStringList three{
-        legendOf(QStringLiteral("Распределение Планка"), QStringLiteral("T = 5700 K")),
-        legendOf(QStringLiteral("построить график по k1,k2,k3,k4"), QStringLiteral("k4 = 5700")),
-        legendOf(QStringLiteral("h * v * Больцман"), QStringLiteral("T = 5700 K"))};
+        legendOf(QStringLiteral("приближение Вина r(ν)"), QStringLiteral("T = 5700 K")),
+        legendOf(QStringLiteral("аналог Планка Y(ν)"), QStringLiteral("k1 = 4") + point +
+                                                           QStringLiteral("626E-50, k2 = 3, k3 = 4") + point +
+                                                           QStringLiteral("8E-11, k4 = 5700 K")),
+        legendOf(QStringLiteral("hν · Больцман"), QStringLiteral("T = 5700 K"))};
     QCOMPARE(f->Picture1->legendEntries(), three);
     const std::vector<LegendEntry> &legend = f->Picture1->legend();
     QCOMPARE(legend[0].rgb, qRgb(0, 0, 250));
@@ -165,12 +169,11 @@ void ExportTest::legendFollowsTheCurveCommands() {
     f->VScroll1->setValue(110);
     QCOMPARE(f->Picture1->legendEntries(), three);
     // The same command with another parameter is another curve; a long tuned value is shortened.
-    const QString point = QLocale().decimalPoint();
     QVERIFY(typeInto(*f, "Text44", QStringLiteral("4000") + point + QStringLiteral("00554557529")));
     QVERIFY(click(*f, "Command1"));
     QCOMPARE(f->Picture1->legendEntries().size(), 4);
     QCOMPARE(f->Picture1->legendEntries().back(),
-             legendOf(QStringLiteral("Распределение Планка"),
+             legendOf(QStringLiteral("приближение Вина r(ν)"),
                       QStringLiteral("T = 4000") + point + QStringLiteral("006 K")));
 
     QVERIFY(click(*f, "Command5")); // "Очистить график"
@@ -182,7 +185,14 @@ void ExportTest::legendFollowsTheCurveCommands() {
     MessageCatcher catcher;
     QVERIFY(click(*f, "Command2")); // the plan run clears Picture1
     QCOMPARE(catcher.texts(), QStringList());
-    QVERIFY(f->Picture1->legendEntries().isEmpty());
+    // Its legend tells its two rows of circles, each entry holding the circles of its colour.
+    QCOMPARE(f->Picture1->legendEntries(),
+             (QStringList{QStringLiteral("наблюдаемый критерий Y (малые круги)"),
+                          QStringLiteral("критерий по модели (большие круги)")}));
+    for (const LegendEntry &e : f->Picture1->legend()) {
+        QCOMPARE(e.xs.size(), size_t(24)); // the Box D-optimal plan, the window's default
+        QVERIFY(!e.joined);
+    }
     // A curve after the plan run takes its own points only, not the run's circles.
     QVERIFY(click(*f, "Command7"));
     PlotRecorder recorder(f->Picture1);
@@ -196,25 +206,25 @@ void ExportTest::everyCurveCommandAddsItsEntry_data() {
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<QString>("entry");
     const QString T = QStringLiteral("T = 5700 K");
-    QTest::newRow("Planck") << QByteArray("Command1") << legendOf(QStringLiteral("Распределение Планка"), T);
+    const QString m0 = QStringLiteral(", m0 = 1,67E-27 кг"),
+                  normal = QStringLiteral(", msr = 0,5, σ = 3,333333E+14 Гц");
+    QTest::newRow("Planck") << QByteArray("Command1") << legendOf(QStringLiteral("приближение Вина r(ν)"), T);
     QTest::newRow("analog") << QByteArray("Command4")
-                            << legendOf(QStringLiteral("построить график по k1,k2,k3,k4"),
-                                        QStringLiteral("k4 = 5700"));
+                            << legendOf(QStringLiteral("аналог Планка Y(ν)"),
+                                        QStringLiteral("k1 = 4,626E-50, k2 = 3, k3 = 4,8E-11, k4 = 5700 K"));
     QTest::newRow("Boltzmann") << QByteArray("Command7")
-                               << legendOf(QStringLiteral("Распределение Больцмана"), T);
+                               << legendOf(QStringLiteral("распределение Больцмана P(ν)"), T);
     QTest::newRow("Maxwell") << QByteArray("Command8")
-                             << legendOf(QStringLiteral("Распределение Максвела"), T);
+                             << legendOf(QStringLiteral("распределение Максвелла f(V)"), T + m0);
     QTest::newRow("normal") << QByteArray("Command9")
-                            << legendOf(QStringLiteral("нормальное распределение"),
-                                        QStringLiteral("msr = 0,5"));
-    QTest::newRow("Rayleigh") << QByteArray("Command11") << QStringLiteral("Распределение Релея");
-    QTest::newRow("hvBoltzmann") << QByteArray("Command13")
-                                 << legendOf(QStringLiteral("h * v * Больцман"), T);
+                            << legendOf(QStringLiteral("нормальное распределение f(ν)"), normal.mid(2));
+    QTest::newRow("Rayleigh") << QByteArray("Command11") << QStringLiteral("распределение Релея R(ν)");
+    QTest::newRow("hvBoltzmann") << QByteArray("Command13") << legendOf(QStringLiteral("hν · Больцман"), T);
     QTest::newRow("normal product") << QByteArray("Command3")
-                                    << legendOf(QStringLiteral("Нормальное * h * v * Больцман"), T);
+                                    << legendOf(QStringLiteral("нормальное · hν · Больцман"), T + normal);
     QTest::newRow("Maxwell product") << QByteArray("Command10")
-                                     << legendOf(QStringLiteral("Максвел * h * v * Больцман"), T);
-    QTest::newRow("Bohr") << QByteArray("Command12") << QStringLiteral("R = f(v), f(L)  по частоте");
+                                     << legendOf(QStringLiteral("Максвелл · hν · Больцман"), T + m0);
+    QTest::newRow("Bohr") << QByteArray("Command12") << QStringLiteral("серия Лаймана (n = 1): R от ν");
 }
 
 void ExportTest::everyCurveCommandAddsItsEntry() {
@@ -226,10 +236,10 @@ void ExportTest::everyCurveCommandAddsItsEntry() {
     MessageCatcher catcher;
     QVERIFY(click(*f, button.constData()));
     QCOMPARE(catcher.texts(), QStringList());
-    QCOMPARE(f->Picture1->legendEntries(), QStringList{entry});
-    // The name is the button's, and the colour one the command drew with.
-    const auto *b = f->findChild<QPushButton *>(QString::fromLatin1(button));
-    QVERIFY(b->text().startsWith(entry.section(QStringLiteral("  "), 0, 0)));
+    // The Bohr model: one entry for each of its five series.
+    QCOMPARE(f->Picture1->legendEntries().front(), entry);
+    QCOMPARE(f->Picture1->legendEntries().size(), button == "Command12" ? 5 : 1);
+    // The colour is one the command drew with.
     const LegendEntry &e = f->Picture1->legend()[0];
     bool drawn = false;
     for (const auto &p : recorder.points)
@@ -239,12 +249,12 @@ void ExportTest::everyCurveCommandAddsItsEntry() {
     for (const auto &l : recorder.lines)
         drawn |= l.colour.rgb() == e.rgb;
     QVERIFY(drawn);
-    // Its data: the points and circle centres the command drew, in order.
+    // Its data: the points and circle centres the command drew in its colour, in order.
     QVector<QPointF> data;
     for (const auto &p : recorder.points)
-        data << p.at;
+        if (p.colour.rgb() == e.rgb) data << p.at;
     for (const auto &c : recorder.circles)
-        data << c.centre;
+        if (c.colour.rgb() == e.rgb) data << c.centre;
     QVERIFY(!data.isEmpty());
     QCOMPARE(e.xs.size(), size_t(data.size()));
     if (recorder.points.isEmpty()) {
@@ -266,8 +276,9 @@ void ExportTest::legendKeepsTheLastCurves() {
     }
     const QStringList entries = f->Picture1->legendEntries();
     QCOMPARE(entries.size(), qsizetype(kMaxLegendEntries));
-    QCOMPARE(entries.front(), legendOf(QStringLiteral("Распределение Планка"), QStringLiteral("T = 1600 K")));
-    QCOMPARE(entries.back(), legendOf(QStringLiteral("Распределение Планка"),
+    QCOMPARE(entries.front(),
+             legendOf(QStringLiteral("приближение Вина r(ν)"), QStringLiteral("T = 1600 K")));
+    QCOMPARE(entries.back(), legendOf(QStringLiteral("приближение Вина r(ν)"),
                                       QStringLiteral("T = %1 K").arg(1000 + 100 * runs)));
     for (const LegendEntry &e : f->Picture1->legend())
         QVERIFY(!e.xs.empty() && e.xs.size() == e.ys.size());
@@ -369,8 +380,11 @@ void ExportTest::pngAtDeviceResolutionWithTheLegend() {
     QCOMPARE(readAll(path).left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
     QImage loaded;
     QVERIFY(loaded.load(path, "PNG"));
+    // The picture at the device's resolution, inside the figure's axes.
     const QSize device = (QSizeF(p.contentsRect().size()) * p.devicePixelRatioF()).toSize();
-    QCOMPARE(loaded.size(), device);
+    const QRect plot = figureLayout(p, figureAxes(p), figureFont(p)).plot.toRect();
+    QCOMPARE(plot.size(), device);
+    loaded = loaded.copy(plot);
     QCOMPARE(rgb32(loaded), rgb32(pictureImage(p)));
     // The image with the legend over its top-right corner, the image itself elsewhere.
     const QImage image = rgb32(p.image());
@@ -450,8 +464,9 @@ void ExportTest::svgHoldsTheOperationsAsVectors() {
     QCOMPARE(counts[QStringLiteral("line")], 3 + 2);
     QCOMPARE(counts[QStringLiteral("circle")] + counts[QStringLiteral("ellipse")], 2);
     QCOMPARE(counts[QStringLiteral("curve")], 1);
-    // Qt writes a text in runs of one script: the legend's first entry is two.
-    QCOMPARE(counts[QStringLiteral("text")], 3 + 3);
+    // Qt writes a text in runs of one script: the legend's first entry is two, as is the x axis's
+    // caption ("v/Mv (L/ML), см") beside the eleven y and nine x numbers.
+    QCOMPARE(counts[QStringLiteral("text")], 3 + 3 + 11 + 9 + 2);
     for (const char *text : {"Проба 1", "Проба 3", "Кривая", "T = 5 K", "Круги"})
         QVERIFY2(QString::fromUtf8(svg).contains(QString::fromUtf8(text)), text);
     // Each run is placed on its own: a viewer's font of the name and size written must be as wide as
@@ -473,29 +488,34 @@ void ExportTest::svgHoldsTheOperationsAsVectors() {
                          y = a.value(QStringLiteral("y")).toDouble();
             runs.push_back({x, y, font, xml.readElementText()});
         }
+        // The axis numbers of a row are texts of their own; the legend's entry and the x caption
+        // are a text in two runs each.
         int pairs = 0;
         for (qsizetype i = 1; i < runs.size(); ++i) {
-            if (runs[i].y != runs[i - 1].y) continue;
+            bool number = false;
+            runs[i - 1].text.toDouble(&number);
+            if (runs[i].y != runs[i - 1].y || number) continue;
             ++pairs;
             const double advance = QFontMetricsF(runs[i - 1].font).horizontalAdvance(runs[i - 1].text);
             QVERIFY2(std::abs(runs[i].x - runs[i - 1].x - advance) < 1.5, qPrintable(runs[i - 1].text));
         }
-        QCOMPARE(pairs, 1);
+        QCOMPARE(pairs, 2);
     }
-    // The picture's size in pixels of the device image.
+    // The figure's size in pixels of the device image.
     QXmlStreamReader xml(svg);
     while (xml.readNext() != QXmlStreamReader::StartElement) {
     }
     QCOMPARE(xml.name().toString(), QStringLiteral("svg"));
+    const QSize figure = figureSize(p).toSize();
     QCOMPARE(xml.attributes().value(QStringLiteral("viewBox")).toString(),
-             QStringLiteral("0 0 %1 %2").arg(p.image().width()).arg(p.image().height()));
+             QStringLiteral("0 0 %1 %2").arg(figure.width()).arg(figure.height()));
 
     // Hidden, the legend is not in the file.
     p.setLegendVisible(false);
     QVERIFY(savePictureFile(p, path, PictureFormat::svg));
     counts = svgElements(readAll(path));
     QCOMPARE(counts[QStringLiteral("line")], 3);
-    QCOMPARE(counts[QStringLiteral("text")], 3);
+    QCOMPARE(counts[QStringLiteral("text")], 3 + 11 + 9 + 2);
     QCOMPARE(counts[QStringLiteral("circle")] + counts[QStringLiteral("ellipse")], 2);
 }
 
@@ -574,10 +594,10 @@ void ExportTest::csvFirstRowIsTheFirstPointDrawn() {
     QCOMPARE(rows.size(),
              1 + int(std::max(f->Picture1->legend()[0].xs.size(), f->Picture1->legend()[1].xs.size())));
     // Each curve's legend name, its quantities and their units, from what the command drew.
-    QCOMPARE(rows[0], (QStringList{QStringLiteral("Распределение Планка  T = 5700 K: v (Гц)"),
-                                   QStringLiteral("Распределение Планка  T = 5700 K: r(v) ((Вт/м^2)/Гц)"),
-                                   QStringLiteral("Распределение Больцмана  T = 5700 K: v (Гц)"),
-                                   QStringLiteral("Распределение Больцмана  T = 5700 K: P(v)")}));
+    QCOMPARE(rows[0], (QStringList{QStringLiteral("приближение Вина r(ν)  T = 5700 K: v (Гц)"),
+                                   QStringLiteral("приближение Вина r(ν)  T = 5700 K: r(v) ((Вт/м^2)/Гц)"),
+                                   QStringLiteral("распределение Больцмана P(ν)  T = 5700 K: v (Гц)"),
+                                   QStringLiteral("распределение Больцмана P(ν)  T = 5700 K: P(v)")}));
 
     // Planck's first point from the boxes: v1 = 20 · Mv / iMax and, "−1" not ticked,
     // r(v1) = 2·pi·h·v1³/c² / 2.718^(h·v1/(kB·T)); drawn at x = v1 / Mv, y = r / Mr.
@@ -626,8 +646,13 @@ void ExportTest::csvOfALoadedGraphIsItsFile() {
     QVERIFY(click(*f, "Command1")); // a curve of other quantities before it
     QVERIFY(typeInto(*f, "Text12", QStringLiteral("csv")));
     QCOMPARE(clickAndCatch(*f, "Command6"), QStringList());
-    const QString name = legendOf(QStringLiteral("Загрузить график"), QStringLiteral("T = 4000 K"));
-    QCOMPARE(f->Picture1->legendEntries().back(), name);
+    const QString name = legendOf(QStringLiteral("спектр Vornik_grafcsv.dat ") +
+                                      (code == 1 ? QStringLiteral("r(ν)") : QStringLiteral("r(λ)")),
+                                  QStringLiteral("T = 4000 K"));
+    // The legend gives each entry's scale (the two curves were drawn at different ones); the data
+    // need none.
+    QCOMPARE(f->Picture1->legend().back().text, name);
+    QVERIFY(f->Picture1->legendEntries().back().startsWith(name + QStringLiteral(", Mr = ")));
     const QList<QStringList> rows = csvRows(curvesCsv(f->Picture1->legend()).mid(3));
     QCOMPARE(rows[0].mid(2), (QStringList{name + QStringLiteral(": ") + x, name + QStringLiteral(": ") + y}));
     for (size_t i = 0; i < points.size(); ++i) {
@@ -677,7 +702,9 @@ void ExportTest::saveDialogSuffixFollowsTheFilter() {
     QCOMPARE(dialog.defaultSuffix(), QStringLiteral("pdf"));
     QFileDialog data;
     configureSaveDataDialog(data, dir.filePath(QStringLiteral("Picture1_x.csv")));
-    QCOMPARE(data.nameFilters(), QStringList{QStringLiteral("CSV (*.csv)")});
+    QCOMPARE(data.nameFilters(),
+             (QStringList{QStringLiteral("CSV, запятые и десятичные точки (*.csv)"),
+                          QStringLiteral("CSV, точки с запятой и десятичные запятые (*.csv)")}));
     QCOMPARE(data.defaultSuffix(), QStringLiteral("csv"));
     // The format by the name's own suffix, else by the filter.
     QCOMPARE(pictureFormatOf(QStringLiteral("a.SVG"), PictureFormat::png), PictureFormat::svg);
@@ -772,7 +799,7 @@ void ExportTest::saveCommandsAskAndReport() {
     QCOMPARE(QFileInfo(target).fileName(), saved);
     if (suffix == u"svg") QVERIFY(written.contains("<svg"));
     if (suffix == u"pdf") QVERIFY(written.startsWith("%PDF"));
-    if (suffix == u"csv") QVERIFY(written.startsWith("\xEF\xBB\xBF\"Распределение Планка"));
+    if (suffix == u"csv") QVERIFY(written.startsWith("\xEF\xBB\xBF\"приближение Вина"));
 }
 
 void ExportTest::writingToAMissingFolderFails() {

@@ -1,5 +1,6 @@
 // The pictures' context menu (save and copy), the program's icon and the example data files.
 #include "app/program_icon.h"
+#include "plot/figure.h"
 #include "plot/picture_menu.h"
 #include "test_support.h"
 
@@ -96,9 +97,11 @@ void ExtrasTest::copyPutsTheImageOnTheClipboard() {
     QVERIFY(copy);
     copy->trigger();
     const QImage copied = QGuiApplication::clipboard()->image();
-    QCOMPARE(copied.size(), s->image().size());
-    QCOMPARE(rgb32(copied), rgb32(s->image()));
-    QCOMPARE(copied.pixelColor(0, 0), QColor(250, 0, 0)); // the sample line starts in the corner
+    // The main plot's figure holds its axes around the picture.
+    const QRect plot = figureLayout(*s, figureAxes(*s), figureFont(*s)).plot.toRect();
+    QCOMPARE(copied.size(), figureSize(*s).toSize());
+    QCOMPARE(rgb32(copied).copy(plot), rgb32(s->image()));
+    QCOMPARE(copied.pixelColor(plot.topLeft()), QColor(250, 0, 0)); // the sample line starts in the corner
 }
 
 void ExtrasTest::saveWritesAPngEqualToTheImage_data() {
@@ -120,13 +123,14 @@ void ExtrasTest::saveWritesAPngEqualToTheImage() {
     file.close();
     QImage loaded;
     QVERIFY(loaded.load(path, "PNG"));
-    QCOMPARE(loaded.size(), s->image().size());
-    QCOMPARE(rgb32(loaded), rgb32(s->image()));
+    const QRect plot = figureLayout(*s, figureAxes(*s), figureFont(*s)).plot.toRect();
+    QCOMPARE(loaded.size(), figureSize(*s).toSize());
+    QCOMPARE(rgb32(loaded).copy(plot), rgb32(s->image()));
     // Saving again later saves what is shown then.
     s->clear();
     QVERIFY(savePicture(*s, path));
     QVERIFY(loaded.load(path, "PNG"));
-    QCOMPARE(rgb32(loaded), rgb32(s->image()));
+    QCOMPARE(rgb32(loaded).copy(plot), rgb32(s->image()));
 }
 
 void ExtrasTest::saveToAFolderThatDoesNotExistFails() {

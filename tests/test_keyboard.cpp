@@ -205,13 +205,18 @@ void KeyboardTest::controlsAreNamedByTheirCaptions() {
             button && !button->text().isEmpty() && button->objectName() != QLatin1String("Option3"))
             QCOMPARE(accessibleText(w, QAccessible::Name), button->text().trimmed());
         if (auto *box = qobject_cast<QLineEdit *>(w)) {
-            QCOMPARE(accessibleText(w, QAccessible::Name), captionBefore(*f, *box));
+            // Ending in the caption before it; a box whose caption is a continuation ("* 10^",
+            // "+/-") is named with the caption of its quantity before that.
+            QVERIFY2(accessibleText(w, QAccessible::Name).endsWith(captionBefore(*f, *box)),
+                     qPrintable(accessibleText(w, QAccessible::Name)));
             QVERIFY2(!accessibleText(w, QAccessible::Description).isEmpty(), qPrintable(w->objectName()));
             QCOMPARE(accessibleText(w, QAccessible::Description), box->toolTip());
         }
     }
     QCOMPARE(accessibleText(f->Text44, QAccessible::Name), QStringLiteral("k4 ( T )"));
     QCOMPARE(accessibleText(f->Text2, QAccessible::Name), QStringLiteral("Mr (v)="));
+    QCOMPARE(accessibleText(f->Text9, QAccessible::Name), QStringLiteral("Mr (v)= * 10^"));
+    QCOMPARE(accessibleText(f->Text45, QAccessible::Name), QStringLiteral("k1 +/-"));
     // The narrow option buttons of the response source by the formulas beside them.
     QCOMPARE(accessibleText(f->Option1, QAccessible::Name), QStringLiteral("Y(u)=u"));
     QCOMPARE(accessibleText(f->Option3, QAccessible::Name), QStringLiteral("Y(u)=k1+k2*k3+k4^2"));

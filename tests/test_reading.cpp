@@ -234,8 +234,14 @@ void ReadingTest::readoutAfterCurveCommands() {
     QVERIFY(My > 0);
     for (const QPointF at : {QPointF(9.74, 7.09), QPointF(1.2, 10.4)}) {
         const QString text = readoutAt(*f, f->Picture1, at);
-        QVERIFY2(fourDigits(valueOf(text, xName, xUnit), at.x() * Mx), qPrintable(text));
-        QVERIFY2(fourDigits(valueOf(text, yName, yUnit), at.y() * My), qPrintable(text));
+        // Near a curve the readout reads the curve's own point: the plot units it shows.
+        const double x = valueOf(text, QStringLiteral("x"), QStringLiteral("см"));
+        const double y = valueOf(text, QStringLiteral("y"), QStringLiteral("см"));
+        QVERIFY2(std::abs(x - at.x()) < 0.2 && std::abs(y - at.y()) < 0.2, qPrintable(text));
+        // Both shown to four digits: within a unit of the fourth digit of each other.
+        auto close = [](double a, double b) { return std::abs(a - b) <= 1.01e-3 * std::abs(b); };
+        QVERIFY2(close(valueOf(text, xName, xUnit), x * Mx), qPrintable(text));
+        QVERIFY2(close(valueOf(text, yName, yUnit), y * My), qPrintable(text));
     }
 }
 

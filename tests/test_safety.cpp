@@ -5,6 +5,7 @@
 //
 // The data files are written beside this test program (the folder the program reads) under file
 // numbers beginning with "sf", which no other test uses, and removed again.
+#include "plot/figure.h"
 #include "plot/picture_menu.h"
 #include "test_support.h"
 
@@ -635,7 +636,8 @@ void SafetyTest::saveDialogAsksBeforeReplacing() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), expected);
     if (exists && saved != u"figure.png")
         QCOMPARE(readBytes(dir.filePath(QStringLiteral("figure.png"))), old);
-    if (!saved.isEmpty()) QCOMPARE(QImage(dir.filePath(saved), "PNG").size(), f->Picture1->image().size());
+    if (!saved.isEmpty())
+        QCOMPARE(QImage(dir.filePath(saved), "PNG").size(), figureSize(*f->Picture1).toSize());
 }
 
 QTEST_MAIN(SafetyTest)

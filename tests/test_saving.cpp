@@ -81,7 +81,7 @@ bool looksRight(Kind kind, const QByteArray &bytes) {
     case Kind::svg:
         return bytes.contains("<svg") && bytes.trimmed().endsWith("</svg>");
     case Kind::csv:
-        return bytes.startsWith("\xEF\xBB\xBF\"Распределение Планка");
+        return bytes.startsWith("\xEF\xBB\xBF\"приближение Вина r(ν)");
     case Kind::pdf:
     case Kind::print:
         break;

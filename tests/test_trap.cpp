@@ -182,7 +182,8 @@ void TrapTest::eachFailureItsReport_data() {
     QTest::addColumn<bool>("boxFocused");
     QTest::newRow("arithmetic") << 0 << QString() << false;
     QTest::newRow("data file") << 1 << QStringLiteral("/x/Vornik_graf7.dat\nНет доступа") << false;
-    QTest::newRow("box") << 2 << QString() << true;
+    // The box by its caption, its text and why it did not read.
+    QTest::newRow("box") << 2 << QStringLiteral("k4 ( T ): «5700» — не число") << true;
     QTest::newRow("allocation") << 3 << QString() << false;
 }
 

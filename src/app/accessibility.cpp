@@ -22,19 +22,6 @@ const char *const kReadingOrder[] = {
     "Text39", "Text40", "Text6", "Command9", "Text16", "Command5", "Check1", "Command6", "Text1", "Command8",
     "Text5", "Command12", "Text12", "Command14", "Command16"};
 
-struct BoxCaption {
-    const char *box;
-    const char *label;
-};
-const BoxCaption kBoxCaptions[] = {
-    {"Text41", "Label68"}, {"Text45", "Label72"}, {"Text42", "Label69"}, {"Text46", "Label73"},
-    {"Text43", "Label70"}, {"Text47", "Label74"}, {"Text44", "Label71"}, {"Text48", "Label75"},
-    {"Text2", "Label2"},   {"Text9", "Label15"},  {"Text3", "Label3"},   {"Text4", "Label50"},
-    {"Text7", "Label22"},  {"Text8", "Label23"},  {"Text26", "Label57"}, {"Text39", "Label63"},
-    {"Text40", "Label66"}, {"Text6", "Label64"},  {"Text16", "Label17"}, {"Text1", "Label20"},
-    {"Text5", "Label58"},  {"Text12", "Label25"},
-};
-
 QString shownText(const QString &caption) {
     return caption.trimmed(); // the blanks around a caption are not seen
 }
@@ -67,9 +54,12 @@ void nameControls(Form1 &f) {
     for (const CaptionOf &c : kOptionCaptions)
         f.findChild<QRadioButton *>(QString::fromLatin1(c.option))
             ->setAccessibleName(shownText(f.findChild<QLabel *>(QString::fromLatin1(c.label))->text()));
-    for (const BoxCaption &c : kBoxCaptions)
-        f.findChild<QLineEdit *>(QString::fromLatin1(c.box))
-            ->setAccessibleName(shownText(f.findChild<QLabel *>(QString::fromLatin1(c.label))->text()));
+    for (const BoxCaption &c : kBoxCaptions) {
+        QStringList texts;
+        for (const char *label : c.labels)
+            if (label) texts.push_back(shownText(f.findChild<QLabel *>(QString::fromLatin1(label))->text()));
+        f.findChild<QLineEdit *>(QString::fromLatin1(c.box))->setAccessibleName(texts.join(u' '));
+    }
     for (QScrollBar *bar : {f.VScroll1, f.VScroll2, f.HScroll1})
         bar->setAccessibleName(barName(*bar));
     f.Picture1->setAccessibleName(kMainPlotName);

@@ -9,6 +9,7 @@
 #include "app/live_step.h"
 #include "app/program_icon.h"
 #include "app/readout.h"
+#include "app/report_sources.h"
 #include "bohr/bohr.h"
 #include "core/number_text.h"
 #include "distributions/analog.h"
@@ -56,11 +57,13 @@ Form1::Form1(QWidget *parent) : MainWindow(parent) {
     lessonLog = new LessonLog(*this);
     connectCommands();
     installReadout(*this);
+    connect(Picture1, &PlotSurface::cleared, this, [this] { planShown = false; });
     axisLabels = new AxisLabels(*centralWidget(), *Picture1);
     // The labels' places are given at zoom 1: the zoom keeps them beside their grid lines.
     axisLabels->setPlacer(
         [this](QWidget &label, const QRect &place) { zoom->setBaseGeometry(&label, place); });
     connectCaptions(*this);
+    installReportSources(*this);
     liveStep = new LiveStep(*this);
     installLessonCommands(*this);
     applyTooltips(*this);

@@ -279,7 +279,9 @@ void Form1::buildLayout() {
     buildCurvePanel(*this, ui);
 
     // The status line: the point under the mouse on either plot.
-    Readout = ui.label("Readout", 0, 8235, 11920, 255, QString());
+    Readout = ui.label("Readout", 0, 8235, 8760, 255, QString());
+    Criterion = ui.label("Criterion", 8760, 8235, 3160, 255, QString());
+    Criterion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     zoom = new LayoutZoom(root);
 }

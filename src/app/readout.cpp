@@ -1,6 +1,7 @@
 #include "app/readout.h"
 
 #include "app/form1.h"
+#include "ui/curve_quantities.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -8,39 +9,11 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 
-#include <array>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
-
-struct Quantity {
-    const char16_t *name;
-    const char16_t *unit; // empty: a pure number
-};
-struct KindNames {
-    Quantity x, y;
-};
-
-const Quantity kFrequency{u"v", u"Гц"};
-const Quantity kWavelength{u"L", u"м"};
-
-// By ReadoutKind, after plotUnits: the quantities on the axes, as the window's labels name them.
-const std::array<KindNames, 14> kKindNames{{
-    {kFrequency, {u"r(v)", u"(Вт/м^2)/Гц"}},
-    {kWavelength, {u"r(L)", u"(Вт/м^2)/м"}},
-    {kFrequency, {u"Y(v)", u"(Вт/м^2)/Гц"}},
-    {kFrequency, {u"r(v)", u"(Вт/м^2)/Гц"}},
-    {kWavelength, {u"r(L)", u"(Вт/м^2)/м"}},
-    {kFrequency, {u"P(v)", u""}},
-    {{u"V", u"м/с"}, {u"f(V)", u"с/м"}},
-    {kFrequency, {u"f(v)", u"1/Гц"}},
-    {kFrequency, {u"R(v)", u"1/м^2"}},
-    {kFrequency, {u"P(v)*h*v", u"Дж"}},
-    {kFrequency, {u"f(v)*P(v)*h*v", u"Дж/Гц"}},
-    {kFrequency, {u"f(V)*P(v)*h*v", u"Дж*с/м"}},
-    {kFrequency, {u"R", u"м"}},
-    {kWavelength, {u"R", u"м"}},
-}};
-static_assert(size_t(ReadoutKind::bohrWavelength) == kKindNames.size(), "one row for each kind drawn");
 
 QString term(const QString &name, double value, const QString &unit) {
     QString out = name + QStringLiteral(" = ") + readoutNumber(value);
@@ -88,8 +61,13 @@ class ReadoutTracker : public QObject {
             return;
         }
         const QPointF at = userPointAt(*under_, position_);
-        f_.Readout->setText(under_ == f_.Picture1 ? mainReadoutText(f_.readouts.main, at)
-                                                  : criterionReadoutText(f_, at));
+        if (under_ == f_.Picture2) {
+            f_.Readout->setText(criterionReadoutText(f_, at));
+        } else if (const std::optional<CurveHit> hit = curveUnder(*under_, at)) {
+            f_.Readout->setText(curveReadoutText(*hit->entry, hit->at));
+        } else {
+            f_.Readout->setText(mainReadoutText(f_.readouts.main, at));
+        }
     }
     // Once per command, after it: its scales and readout quantities are set by then.
     void redrawn() {
@@ -112,14 +90,6 @@ class ReadoutTracker : public QObject {
 
 } // namespace
 
-QString readoutNumber(double value) {
-    if (value == 0) value = 0; // no "-0"
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(value, 'g', 4);
-    return text.replace(locale.exponential(), QStringLiteral("E"), Qt::CaseInsensitive);
-}
-
 QPointF userPointAt(const PlotSurface &surface, QPointF position) {
     // A mouse position names the pixel to its right and below: its centre is half a pixel further.
     return surface.fromWidget(position + QPointF(0.5, 0.5));
@@ -128,11 +98,51 @@ QPointF userPointAt(const PlotSurface &surface, QPointF position) {
 QString mainReadoutText(const ReadoutScale &scale, QPointF at) {
     QString text = plotUnitsText(at);
     if (scale.kind == ReadoutKind::plotUnits) return text;
-    const KindNames &names = kKindNames[size_t(scale.kind) - 1];
-    return text + kGap +
-           term(QString::fromUtf16(names.x.name), at.x() * scale.Mx, QString::fromUtf16(names.x.unit)) +
-           QStringLiteral("  ") +
-           term(QString::fromUtf16(names.y.name), at.y() * scale.My, QString::fromUtf16(names.y.unit));
+    const auto [x, y] = curveAxes(scale);
+    return text + kGap + term(x.name, at.x() * x.scale, x.unit) + QStringLiteral("  ") +
+           term(y.name, at.y() * y.scale, y.unit);
+}
+
+std::optional<CurveHit> curveUnder(const PlotSurface &surface, QPointF at) {
+    const QPointF mouse = surface.toPixel(at.x(), at.y());
+    // A few pixels of the screen: five pens wide, whatever the zoom and the screen's pixel ratio.
+    const double reach = 5.0 * std::max(1, surface.penWidth());
+    double nearest = reach * reach;
+    std::optional<CurveHit> hit;
+    auto consider = [&](const LegendEntry &entry, QPointF a, QPointF b, double t) {
+        const QPointF p = a + (b - a) * t;
+        const QPointF d = surface.toPixel(p.x(), p.y()) - mouse;
+        const double squared = d.x() * d.x() + d.y() * d.y();
+        if (squared <= nearest) { // a later curve, drawn over an earlier one, wins a tie
+            nearest = squared;
+            hit = CurveHit{&entry, p};
+        }
+    };
+    for (const LegendEntry &entry : surface.legend()) {
+        for (size_t i = 0; i < entry.xs.size(); ++i) {
+            const QPointF a(entry.xs[i], entry.ys[i]);
+            consider(entry, a, a, 0);
+            if (!entry.joined || i + 1 == entry.xs.size() || entry.xs[i + 1] < entry.xs[i]) continue;
+            // The nearest place on the line to the next point, in device pixels.
+            const QPointF b(entry.xs[i + 1], entry.ys[i + 1]);
+            const QPointF pa = surface.toPixel(a.x(), a.y()), pb = surface.toPixel(b.x(), b.y());
+            const QPointF ab = pb - pa;
+            const double length = QPointF::dotProduct(ab, ab);
+            if (!(length > 0) || !std::isfinite(length)) continue;
+            const double t = std::clamp(QPointF::dotProduct(mouse - pa, ab) / length, 0.0, 1.0);
+            consider(entry, a, b, t);
+        }
+    }
+    return hit;
+}
+
+QString curveReadoutText(const LegendEntry &entry, QPointF at) {
+    constexpr qsizetype kLongestName = 36;
+    QString name = entry.text.simplified();
+    if (name.size() > kLongestName) name = name.left(kLongestName - 1) + QStringLiteral("…");
+    return plotUnitsText(at) + kGap + name + QStringLiteral(":  ") +
+           term(entry.x.name, at.x() * entry.x.scale, entry.x.unit) + QStringLiteral("  ") +
+           term(entry.y.name, at.y() * entry.y.scale, entry.y.unit);
 }
 
 QString criterionReadoutText(const Form1 &f, QPointF at) {
@@ -151,18 +161,7 @@ QString criterionReadoutText(const Form1 &f, QPointF at) {
            term(QStringLiteral("Y"), at.y() * double(f.errorScale), f.readouts.criterionUnit);
 }
 
-std::pair<CurveAxis, CurveAxis> curveAxes(const ReadoutScale &scale) {
-    if (scale.kind == ReadoutKind::plotUnits) return {LegendEntry().x, LegendEntry().y};
-    const KindNames &names = kKindNames[size_t(scale.kind) - 1];
-    return {{QString::fromUtf16(names.x.name), QString::fromUtf16(names.x.unit), scale.Mx},
-            {QString::fromUtf16(names.y.name), QString::fromUtf16(names.y.unit), scale.My}};
-}
-
 void installReadout(Form1 &f) {
-    QObject::connect(f.Picture1, &PlotSurface::legendEntryAdded, &f, [&f](int index) {
-        const auto [x, y] = curveAxes(f.readouts.main);
-        f.Picture1->setLegendAxes(index, x, y);
-    });
     auto *tracker = new ReadoutTracker(f);
     for (PlotSurface *surface : {f.Picture1, f.Picture2}) {
         surface->setMouseTracking(true);

@@ -8,13 +8,10 @@
 #include <QPointF>
 #include <QString>
 
-#include <utility>
+#include <optional>
 
 class Form1;
 class PlotSurface;
-
-// A number with four significant digits in the locale's form: "3,452", "3,452E+14".
-QString readoutNumber(double value);
 
 // The user point under a mouse position in the surface's own coordinates, at any zoom (through
 // PlotSurface::fromWidget): the corners of its scale lie on the centres of the edge pixels.
@@ -25,10 +22,18 @@ QString mainReadoutText(const ReadoutScale &scale, QPointF at);
 // Picture2: plot units and, after a fit, the chosen factor's natural value and the criterion.
 QString criterionReadoutText(const Form1 &f, QPointF at);
 
-// The quantities, units and scales of a curve drawn with the scale, for the data export: plot
-// units ("x", "y" in см) before any command.
-std::pair<CurveAxis, CurveAxis> curveAxes(const ReadoutScale &scale);
+// The curve of Picture1's legend nearest to a user point, within a few pixels, and the point of
+// it nearest there (between two drawn points of a line, on the line), in plot units.
+struct CurveHit {
+    const LegendEntry *entry;
+    QPointF at;
+};
+std::optional<CurveHit> curveUnder(const PlotSurface &surface, QPointF at);
+// "x = … см  y = … см      name:  v = … Гц  r(v) = … (Вт/м^2)/Гц": a point of the curve in its
+// own quantities, after its legend text (shortened).
+QString curveReadoutText(const LegendEntry &entry, QPointF at);
 
 // Tracks the mouse over Picture1 and Picture2 and writes f.Readout; leaving a plot empties it.
-// Each legend entry of Picture1 takes its quantities from the scale its command set just before.
+// Over Picture1 it reads the curve under the mouse (curveUnder), elsewhere the last command's
+// quantities.
 void installReadout(Form1 &f);

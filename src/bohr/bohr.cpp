@@ -4,6 +4,7 @@
 #include "plot/plot_surface.h"
 #include "plot/text_on_plot.h"
 #include "ui/box_readers.h"
+#include "ui/curve_quantities.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
 
@@ -17,6 +18,9 @@ namespace {
 // Colours of the Lyman, Balmer, Paschen, Brackett and Pfund series, by lower level.
 const std::array<QColor, 5> kSeriesColours{QColor(0, 200, 0), QColor(250, 0, 0), QColor(0, 0, 250),
                                            QColor(200, 200, 0), QColor(1, 0, 0)};
+const std::array<QString, 5> kSeriesNames{QStringLiteral("серия Лаймана"), QStringLiteral("серия Бальмера"),
+                                          QStringLiteral("серия Пашена"), QStringLiteral("серия Брэккета"),
+                                          QStringLiteral("серия Пфунда")};
 const QColor kOrbitColour(0, 0, 180);
 
 const std::array<QString, 6> kEnergyLabels{QStringLiteral("E=-13,6 эВ"), QStringLiteral("E=-3,4 эВ"),
@@ -109,10 +113,17 @@ void bohrCommand(MainWindow &f) {
         drawSeriesLines(f, byFrequency);
         drawOrbits(f);
         writeTransitions(f);
-        f.readouts.main = readoutScale(byFrequency ? ReadoutKind::bohrFrequency : ReadoutKind::bohrWavelength,
-                                       byFrequency ? f.Mv : f.ML, f.Mr);
-        f.Picture1->addLegendEntry(byFrequency ? QStringLiteral("R = f(v), f(L)  по частоте")
-                                               : QStringLiteral("R = f(v), f(L)  по длине волны"),
-                                   kOrbitColour);
+        // One entry for each series, its circles in its colour.
+        const ReadoutScale scale =
+            readoutScale(byFrequency ? ReadoutKind::bohrFrequency : ReadoutKind::bohrWavelength,
+                         byFrequency ? f.Mv : f.ML, f.Mr);
+        const auto [xAxis, yAxis] = curveAxes(scale);
+        f.readouts.main = scale;
+        const QString against = byFrequency ? QStringLiteral(": R от ν") : QStringLiteral(": R от λ");
+        for (int n = 1; n <= 5; ++n)
+            f.Picture1->addLegendEntry(kSeriesNames[n - 1] + QStringLiteral(" (n = ") + formatInt(n) + u')' +
+                                           against,
+                                       kSeriesColours[n - 1], xAxis, yAxis,
+                                       n < 5 ? PlotSurface::Mark::keep : PlotSurface::Mark::next);
     });
 }

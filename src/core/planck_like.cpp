@@ -31,12 +31,9 @@ bool planckLikeBlock(const PlanckLike &c, double vMax, double intervals, int sta
     return sound;
 }
 
-namespace {
-// The percent error of the integral against σ·k4⁴.
 Real percentError(Real Esum, Real sigmaT4) {
     return Real(std::abs((Esum - sigmaT4).value())) * Real(100) / sigmaT4;
 }
-} // namespace
 
 Real integralCriterion(const PlanckLike &c, Real sigmaSB, Real vMax, Int32 iMax, Grid &vGrid, Real &sigmaT4,
                        Real &Esum) {

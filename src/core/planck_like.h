@@ -71,6 +71,9 @@ void integratePlanckLike(const PlanckLike &c, Real vMax, Int32 iMax, Int16 last,
         });
 }
 
+// |Esum − σT⁴| × 100 / σT⁴: the percent by which an integral misses σ·T⁴ (the integral criterion).
+Real percentError(Real Esum, Real sigmaT4);
+
 // The response of a plan run from the integral criterion: sigmaT4 ← σ·k4⁴, Esum ← 0, then the
 // integral over iMax steps up to vMax (its step counter is 16-bit); the percent error of Esum
 // against sigmaT4.

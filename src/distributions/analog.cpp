@@ -6,6 +6,7 @@
 #include "plot/legend.h"
 #include "plot/plot_surface.h"
 #include "ui/box_readers.h"
+#include "ui/curve_quantities.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
 
@@ -39,8 +40,13 @@ void analogCommand(MainWindow &f) {
             if (y <= Real(kMaxDrawnHeight)) f.Picture1->plotPoint(toSingle(v / f.Mv), toSingle(y), colour);
         });
         f.Text8->setText(formatReal(f.Esum));
-        f.readouts.main = readoutScale(ReadoutKind::analog, f.Mv, f.Mr);
-        f.Picture1->addLegendEntry(
-            legendText(QStringLiteral("построить график по k1,k2,k3,k4"), QStringLiteral("k4"), k4), colour);
+        showCriterion(f);
+        addCurve(f, readoutScale(ReadoutKind::analog, f.Mv, f.Mr),
+                 legendText(QStringLiteral("аналог Планка Y(ν)"),
+                            {{QStringLiteral("k1"), k1},
+                             {QStringLiteral("k2"), k2},
+                             {QStringLiteral("k3"), k3},
+                             {QStringLiteral("k4"), k4, QStringLiteral("K")}}),
+                 kAnalogCurve);
     });
 }

@@ -2,7 +2,7 @@
 
 #include "core/point_formulas.h"
 #include "distributions/curve_scheme.h"
-#include "plot/legend.h"
+#include "ui/curve_quantities.h"
 #include "ui/trap.h"
 
 #include <functional>
@@ -47,10 +47,10 @@ void boltzmannCommand(MainWindow &f) {
                 return true;
             },
             ByPointsPerUnit{pointsPerUnit}, [&](int32_t i) { return boltzmannShare(weightAt(i), S); });
-        f.readouts.main = readoutScale(ReadoutKind::boltzmann, f.Mv, mpScale);
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Больцмана"), QStringLiteral("T"),
-                                              f.T, QStringLiteral("K")),
-                                   kBoltzmannColour);
+        addCurve(f, readoutScale(ReadoutKind::boltzmann, f.Mv, mpScale),
+                 legendText(QStringLiteral("распределение Больцмана P(ν)"),
+                            {{QStringLiteral("T"), f.T, QStringLiteral("K")}}),
+                 QColor::fromRgb(kBoltzmannColour));
     });
 }
 
@@ -81,10 +81,11 @@ void maxwellCommand(MainWindow &f) {
 
         drawPass(f, n, mpScale, kMaxwellColour, std::ref(densities), ByPointsPerUnit{pointsPerUnit},
                  densityAt);
-        f.readouts.main = readoutScale(ReadoutKind::maxwell, speedMax / Real(20), mpScale);
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("Распределение Максвела"), QStringLiteral("T"),
-                                              f.T, QStringLiteral("K")),
-                                   kMaxwellColour);
+        addCurve(f, readoutScale(ReadoutKind::maxwell, speedMax / Real(20), mpScale),
+                 legendText(QStringLiteral("распределение Максвелла f(V)"),
+                            {{QStringLiteral("T"), f.T, QStringLiteral("K")},
+                             {QStringLiteral("m0"), f.m0, QStringLiteral("кг")}}),
+                 QColor::fromRgb(kMaxwellColour));
     });
 }
 
@@ -119,10 +120,11 @@ void normalCommand(MainWindow &f) {
         // x = ν_i / Mv.
         auto xAt = [&]<typename R>(R i) { return gridPoint(i, R(vMax), R(Real(N))) / R(f.Mv); };
         drawPass(f, n, mpScale, kNormalColour, std::ref(densities), xAt, densityAt);
-        f.readouts.main = readoutScale(ReadoutKind::normal, f.Mv, mpScale);
-        f.Picture1->addLegendEntry(
-            legendText(QStringLiteral("нормальное распределение"), QStringLiteral("msr"), msr),
-            kNormalColour);
+        addCurve(f, readoutScale(ReadoutKind::normal, f.Mv, mpScale),
+                 legendText(QStringLiteral("нормальное распределение f(ν)"),
+                            {{QStringLiteral("msr"), msr},
+                             {QStringLiteral("σ"), Real(sigmaFreq), QStringLiteral("Гц")}}),
+                 QColor::fromRgb(kNormalColour));
     });
 }
 
@@ -160,7 +162,8 @@ void rayleighCommand(MainWindow &f) {
         const Real mpScale = curveScale(f, [&] { return Rmax / Real(12); });
 
         drawPass(f, n, mpScale, kRayleighColour, densities, ByPointsPerUnit{pointsPerUnit}, densityAt);
-        f.readouts.main = readoutScale(ReadoutKind::rayleigh, f.Mv, mpScale);
-        f.Picture1->addLegendEntry(QStringLiteral("Распределение Релея"), kRayleighColour);
+        addCurve(f, readoutScale(ReadoutKind::rayleigh, f.Mv, mpScale),
+                 legendText(QStringLiteral("распределение Релея R(ν)"), {}),
+                 QColor::fromRgb(kRayleighColour));
     });
 }

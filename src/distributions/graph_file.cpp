@@ -2,10 +2,10 @@
 
 #include "core/data_file.h"
 #include "core/number_text.h"
-#include "plot/legend.h"
 #include "plot/plot_surface.h"
 #include "plot/text_on_plot.h"
 #include "ui/box_readers.h"
+#include "ui/curve_quantities.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
 
@@ -80,11 +80,14 @@ void loadGraphCommand(MainWindow &f) {
             const auto [x0, y0] = plotted(i - 1);
             f.Picture1->drawLine(x0, y0, x, y, kGraphRed);
         }
-        f.readouts.main = readoutScale(
-            wavelength ? ReadoutKind::graphWavelength : ReadoutKind::graphFrequency, scale, f.Mr);
         // After the drawing, so that the entry holds the points and the scales of the curve.
-        f.Picture1->addLegendEntry(
-            legendText(QStringLiteral("Загрузить график"), QStringLiteral("T"), f.T, QStringLiteral("K")),
-            kGraphRed);
+        const bool byFrequency = !wavelength;
+        addCurve(f,
+                 readoutScale(byFrequency ? ReadoutKind::graphFrequency : ReadoutKind::graphWavelength, scale,
+                              f.Mr),
+                 legendText(QStringLiteral("спектр ") + legendFileName(dataFilePath(kGraphPrefix, f.fileNo)) +
+                                (byFrequency ? QStringLiteral(" r(ν)") : QStringLiteral(" r(λ)")),
+                            {{QStringLiteral("T"), f.T, QStringLiteral("K")}}),
+                 kGraphRed);
     });
 }

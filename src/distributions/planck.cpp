@@ -9,6 +9,7 @@
 #include "plot/legend.h"
 #include "plot/plot_surface.h"
 #include "ui/box_readers.h"
+#include "ui/curve_quantities.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
 
@@ -110,16 +111,19 @@ void planckCommand(MainWindow &f) {
 
         if (f.Esum < Real(0)) f.Esum = -f.Esum;
         f.Text8->setText(formatReal(f.Esum));
+        showCriterion(f);
         if (recording) {
             out->appendRecord(closingRecord(f.Esum, f.sigmaT4));
             out->close();
         }
 
         drawWienMarker(f, wavelength);
-        f.readouts.main = readoutScale(
-            wavelength ? ReadoutKind::planckWavelength : ReadoutKind::planckFrequency, scale, f.Mr);
-        f.Picture1->addLegendEntry(
-            legendText(QStringLiteral("Распределение Планка"), QStringLiteral("T"), f.T, QStringLiteral("K")),
-            colour);
+        const QString law = minusOne ? QStringLiteral("закон Планка") : QStringLiteral("приближение Вина");
+        addCurve(f,
+                 readoutScale(wavelength ? ReadoutKind::planckWavelength : ReadoutKind::planckFrequency,
+                              scale, f.Mr),
+                 legendText(law + (wavelength ? QStringLiteral(" r(λ)") : QStringLiteral(" r(ν)")),
+                            {{QStringLiteral("T"), f.T, QStringLiteral("K")}}),
+                 QColor::fromRgb(colour));
     });
 }

@@ -3,8 +3,8 @@
 #include "core/planck.h"
 #include "core/point_formulas.h"
 #include "distributions/curve_scheme.h"
-#include "plot/legend.h"
 #include "ui/box_readers.h"
+#include "ui/curve_quantities.h"
 #include "ui/trap.h"
 
 #include <functional>
@@ -123,10 +123,10 @@ void hvBoltzmannCommand(MainWindow &f) {
                     out[j] = hvProduct(boltzmannShare(out[j], s), h, nu[j]);
                 return true;
             });
-        f.readouts.main = readoutScale(ReadoutKind::hvBoltzmann, f.Mv, mpScale);
-        f.Picture1->addLegendEntry(
-            legendText(QStringLiteral("h * v * Больцман"), QStringLiteral("T"), f.T, QStringLiteral("K")),
-            kBoltzmannColour);
+        addCurve(
+            f, readoutScale(ReadoutKind::hvBoltzmann, f.Mv, mpScale),
+            legendText(QStringLiteral("hν · Больцман"), {{QStringLiteral("T"), f.T, QStringLiteral("K")}}),
+            QColor::fromRgb(kBoltzmannColour));
     });
 }
 
@@ -160,10 +160,12 @@ void normalProductCommand(MainWindow &f) {
                     out[j] = hvProduct(boltzmannShare(out[j], s), g[j], h, nu[j]);
                 return true;
             });
-        f.readouts.main = readoutScale(ReadoutKind::normalProduct, f.Mv, mpScale);
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("Нормальное * h * v * Больцман"),
-                                              QStringLiteral("T"), f.T, QStringLiteral("K")),
-                                   kNormalColour);
+        addCurve(f, readoutScale(ReadoutKind::normalProduct, f.Mv, mpScale),
+                 legendText(QStringLiteral("нормальное · hν · Больцман"),
+                            {{QStringLiteral("T"), f.T, QStringLiteral("K")},
+                             {QStringLiteral("msr"), msr},
+                             {QStringLiteral("σ"), Real(sigmaFreq), QStringLiteral("Гц")}}),
+                 QColor::fromRgb(kNormalColour));
     });
 }
 
@@ -199,9 +201,10 @@ void maxwellProductCommand(MainWindow &f) {
                     out[j] = hvProduct(boltzmannShare(out[j], s), m[j], h, nu[j]);
                 return true;
             });
-        f.readouts.main = readoutScale(ReadoutKind::maxwellProduct, f.Mv, mpScale);
-        f.Picture1->addLegendEntry(legendText(QStringLiteral("Максвел * h * v * Больцман"),
-                                              QStringLiteral("T"), f.T, QStringLiteral("K")),
-                                   kMaxwellColour);
+        addCurve(f, readoutScale(ReadoutKind::maxwellProduct, f.Mv, mpScale),
+                 legendText(QStringLiteral("Максвелл · hν · Больцман"),
+                            {{QStringLiteral("T"), f.T, QStringLiteral("K")},
+                             {QStringLiteral("m0"), f.m0, QStringLiteral("кг")}}),
+                 QColor::fromRgb(kMaxwellColour));
     });
 }

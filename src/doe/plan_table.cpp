@@ -61,4 +61,11 @@ void drawResults(MainWindow &f) {
         plot.drawCircle(toSingle(x), toSingle(Real(10) * d.predictedY[u] / f.criterionSpan), 0.15f,
                         predictedColour);
     }
+    // The two rows of circles: the run number along x, the criterion in its unit along y.
+    const CurveAxis run{QStringLiteral("опыт"), QString(), 3, QStringLiteral("№ опыта"), QString(), {}};
+    const QString &unit = f.readouts.criterionUnit;
+    const CurveAxis criterion{QStringLiteral("Y"), unit, f.criterionSpan.value() / 10,
+                              QStringLiteral("Y"), unit, {}};
+    plot.addLegendEntry(kObservedLegend, observedColour, run, criterion, PlotSurface::Mark::keep);
+    plot.addLegendEntry(kFittedLegend, predictedColour, run, criterion);
 }

@@ -3,6 +3,8 @@
 
 #include "core/doe_state.h"
 
+#include <QString>
+
 class MainWindow;
 class PlotSurface;
 
@@ -10,6 +12,10 @@ class PlotSurface;
 // places of the results table: factor by factor the core runs, then the star runs, then the
 // centre runs.
 void drawCodedPlan(PlotSurface &plot, const PlanSetup &p, const PlanTable &coded);
+
+// The legend's entries of the two rows of circles.
+inline const QString kObservedLegend = QStringLiteral("наблюдаемый критерий Y (малые круги)");
+inline const QString kFittedLegend = QStringLiteral("критерий по модели (большие круги)");
 
 // The coefficient and predicted columns, predMax, predMin, criterionSpan and the circles of the
 // observed and predicted responses.

@@ -125,6 +125,7 @@ void closingCriterion(MainWindow &f, PlanckLikeCriteria &criteria) {
     criterionAt(f, criteria, k1, k2, k3, k4);
     f.Text7->setText(formatReal(f.sigmaT4));
     f.Text8->setText(formatReal(f.Esum));
+    showCriterion(f);
 }
 
 // The responses of the runs. The plan file, when it is their source, is a local of this step:
@@ -168,8 +169,10 @@ void runPlan(MainWindow &f) {
     std::optional<PlanckLikeCriteria> criteria;
     const bool complete = laidOut && responsesOfRuns(f, criteria) &&
                           runTrapped(&f, kProcessingError, [&] { fitAndPlot(f, *criteria); });
-    if (complete)
-        emit f.planRun();
-    else
+    if (!complete) {
         emit f.planRunFailed();
+        return;
+    }
+    f.planShown = true;
+    emit f.planRun();
 }

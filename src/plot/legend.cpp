@@ -16,13 +16,18 @@ struct Metrics {
     double line, pad, swatch, gap, textWidth;
 };
 
-Metrics metricsOf(const std::vector<LegendEntry> &entries, const QFont &font, double unit,
-                  const QPaintDevice *device) {
+Metrics metricsOf(const QStringList &lines, const QFont &font, double unit, const QPaintDevice *device) {
     const QFontMetricsF metrics(font, device);
     Metrics m{metrics.height(), 4 * unit, 24 * unit, 6 * unit, 0};
-    for (const LegendEntry &entry : entries)
-        m.textWidth = std::max(m.textWidth, metrics.horizontalAdvance(entry.text));
+    for (const QString &line : lines)
+        m.textWidth = std::max(m.textWidth, metrics.horizontalAdvance(line));
     return m;
+}
+
+QString scaleNote(const CurveAxis &y) {
+    QString note = y.scaleName + QStringLiteral(" = ") + formatReal32(float(y.scale));
+    if (!y.unit.isEmpty()) note += QStringLiteral(" (") + y.unit + QStringLiteral(")/см");
+    return note;
 }
 
 QRectF boxOf(const QRectF &area, const Metrics &m, size_t count, const std::vector<QRectF> &keepClear) {
@@ -44,14 +49,15 @@ QRectF boxOf(const QRectF &area, const Metrics &m, size_t count, const std::vect
 QRectF legendBox(const QRectF &area, const std::vector<LegendEntry> &entries, const QFont &font, double unit,
                  const QPaintDevice *device, const std::vector<QRectF> &keepClear) {
     if (entries.empty() || area.isEmpty()) return {};
-    return boxOf(area, metricsOf(entries, font, unit, device), entries.size(), keepClear);
+    return boxOf(area, metricsOf(legendLines(entries), font, unit, device), entries.size(), keepClear);
 }
 
 void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
                  const QFont &font, double unit, const QColor &background, const QColor &textColour,
                  const std::vector<QRectF> &keepClear, const PlotPalette *colours) {
     if (entries.empty() || area.isEmpty()) return;
-    const Metrics m = metricsOf(entries, font, unit, painter.device());
+    const QStringList lines = legendLines(entries);
+    const Metrics m = metricsOf(lines, font, unit, painter.device());
     const double line = m.line, pad = m.pad, swatch = m.swatch, gap = m.gap, textWidth = m.textWidth;
     const QRectF box = boxOf(area, m, entries.size(), keepClear);
 
@@ -64,24 +70,54 @@ void paintLegend(QPainter &painter, const QRectF &area, const std::vector<Legend
     painter.setBrush(fill);
     painter.drawRect(box);
     double y = box.top() + pad;
-    for (const LegendEntry &entry : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const LegendEntry &entry = entries[i];
         const double middle = y + line / 2;
         const QRgb shown = colours ? colours->shown(entry.rgb) : entry.rgb; // as the curve shows
         painter.setPen(QPen(QColor(shown), 2 * unit, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(box.left() + pad, middle), QPointF(box.left() + pad + swatch, middle));
         painter.setPen(textColour);
         painter.drawText(QRectF(box.left() + pad + swatch + gap, y, textWidth + unit, line),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, entry.text);
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, lines[qsizetype(i)]);
         y += line;
     }
     painter.restore();
 }
 
-QString legendText(const QString &name, const QString &symbol, Real value, const QString &unit) {
-    const double v = value.value();
-    const bool single = std::abs(v) <= std::numeric_limits<float>::max();
-    QString text = name + QStringLiteral("  ") + symbol + QStringLiteral(" = ") +
-                   (single ? formatReal32(float(v)) : formatReal(value));
-    if (!unit.isEmpty()) text += u' ' + unit;
+QStringList legendLines(const std::vector<LegendEntry> &entries) {
+    // Only scales of the same kind of quantity are told: a distribution beside Planck's curve is
+    // drawn to its own scale, which its entry gives anyway.
+    bool differ = false;
+    for (const LegendEntry &a : entries)
+        for (const LegendEntry &b : entries)
+            differ |= !a.y.scaleName.isEmpty() && a.y.scaleName == b.y.scaleName && a.y.scale != b.y.scale;
+    QStringList lines;
+    for (const LegendEntry &entry : entries)
+        lines.push_back(differ && !entry.y.scaleName.isEmpty()
+                            ? entry.text + QStringLiteral(", ") + scaleNote(entry.y)
+                            : entry.text);
+    return lines;
+}
+
+QString legendText(const QString &name, std::initializer_list<LegendParameter> parameters) {
+    QString text = name;
+    QString separator = QStringLiteral("  ");
+    for (const LegendParameter &p : parameters) {
+        const double v = p.value.value();
+        // Shortened to a float's digits where a float holds it, not rounded to 0 or infinity.
+        const bool single = v == 0 || (std::abs(v) <= std::numeric_limits<float>::max() &&
+                                       std::abs(v) >= std::numeric_limits<float>::min());
+        text += separator + p.symbol + QStringLiteral(" = ") +
+                (single ? formatReal32(float(v)) : formatReal(p.value));
+        if (!p.unit.isEmpty()) text += u' ' + p.unit;
+        separator = QStringLiteral(", ");
+    }
     return text;
+}
+
+QString legendFileName(const QString &path) {
+    const QString name = path.section(u'/', -1);
+    constexpr qsizetype kLongest = 24;
+    if (name.size() <= kLongest) return name;
+    return name.left(kLongest / 2 - 1) + QStringLiteral("…") + name.right(kLongest / 2);
 }

@@ -8,6 +8,9 @@
 #include <QColor>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
+
+#include <initializer_list>
 
 #include <vector>
 
@@ -16,24 +19,37 @@ class QFont;
 class QPaintDevice;
 class QPainter;
 
-// What one plot axis of a curve stands for: value = plot units × scale.
+// What one plot axis of a curve stands for: value = plot units × scale. `name` and `unit` as the
+// window's labels write them ("r(v)", "(Вт/м^2)/Гц"), `symbol` and `typeset` as a figure's title
+// does ("r(ν)", "(Вт/м²)/Гц"); `scaleName` names the scale box ("Mr", "MP").
 struct CurveAxis {
     QString name = QStringLiteral("x");
     QString unit = QStringLiteral("см");
     double scale = 1;
+    QString symbol = name, typeset = unit, scaleName;
 };
 
 // The most entries a legend keeps: the last curves drawn. Twenty lines of the plot font take three
 // quarters of the main plot, and each entry keeps its curve's points for the data export.
 inline constexpr size_t kMaxLegendEntries = 20;
 
+inline CurveAxis plotUnitsY() {
+    return {QStringLiteral("y"), QStringLiteral("см"), 1, QStringLiteral("y"), QStringLiteral("см"), {}};
+}
+
 struct LegendEntry {
     QString text;
     QRgb rgb = 0;
-    // The points the command drew (curve points and circle centres), in plot units.
+    // The points the command drew in the entry's colour (curve points and circle centres), in
+    // plot units; `joined` when they are one line (a curve, a graph), not separate markers.
     std::vector<float> xs, ys;
-    CurveAxis x, y{QStringLiteral("y"), QStringLiteral("см"), 1};
+    CurveAxis x, y = plotUnitsY();
+    bool joined = true;
 };
+
+// The lines the legend shows: each entry's text and, where the entries' curves were drawn at
+// different vertical scales, its scale ("Mr = 1E-08 ((Вт/м^2)/Гц)/см").
+QStringList legendLines(const std::vector<LegendEntry> &entries);
 
 // Draws the entries into the top-right corner of `area`: a box in `background` with a line in
 // each entry's colour and its text in `textColour`. `unit` is one pixel of the layout's own size
@@ -49,7 +65,13 @@ void paintLegend(QPainter &painter, const QRectF &area, const std::vector<Legend
 QRectF legendBox(const QRectF &area, const std::vector<LegendEntry> &entries, const QFont &font, double unit,
                  const QPaintDevice *device, const std::vector<QRectF> &keepClear = {});
 
-// "name  symbol = value unit": a command's name as on its button and its main parameter, the
-// value with at most 7 significant digits (a tuned T of 5700,00554557529 reads 5700,006). A command
-// without a parameter names its entry by its button alone.
-QString legendText(const QString &name, const QString &symbol, Real value, const QString &unit = {});
+// "name  symbol = value unit, symbol = value unit": what a curve shows and its parameters, each
+// value with at most 7 significant digits (a tuned T of 5700,00554557529 reads 5700,006).
+struct LegendParameter {
+    QString symbol;
+    Real value;
+    QString unit = {};
+};
+QString legendText(const QString &name, std::initializer_list<LegendParameter> parameters);
+// A file's name as a legend shows it: at most 24 characters, the middle left out.
+QString legendFileName(const QString &path);

@@ -1,6 +1,8 @@
 #include "plot/picture_export.h"
 
+#include "plot/figure.h"
 #include "plot/plot_surface.h"
+#include "plot/report_data.h"
 
 #include "core/data_file.h"
 #include "core/file_error.h"
@@ -15,9 +17,7 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <charconv>
 
 namespace {
 
@@ -41,7 +41,7 @@ QFont svgFont(QFont font) {
 }
 
 bool writeSvg(const PlotSurface &surface, QIODevice &device) {
-    const QSize size = surface.image().size();
+    const QSize size = figureSize(surface).toSize();
     QSvgGenerator svg;
     svg.setOutputDevice(&device);
     svg.setSize(size);
@@ -51,12 +51,21 @@ bool writeSvg(const PlotSurface &surface, QIODevice &device) {
     svg.setTitle(surface.objectName());
     QPainter painter;
     if (!painter.begin(&svg)) return false;
-    paintPicture(surface, painter, svgFont(surface.targetFont(size)));
+    const QFont font = svgFont(figureFont(surface));
+    paintFigure(
+        surface, figureAxes(surface), painter, QRectF(QPointF(0, 0), QSizeF(size)),
+        [&](QPainter &p, const QRectF &plot) {
+            p.save();
+            p.translate(plot.topLeft());
+            paintPicture(surface, p, font);
+            p.restore();
+        },
+        font);
     return painter.end();
 }
 
 bool writePdf(const PlotSurface &surface, QIODevice &device) {
-    const QSize size = surface.image().size();
+    const QSizeF size = figureSize(surface);
     QPdfWriter pdf(&device);
     pdf.setTitle(surface.objectName());
     // A page the size of the picture as the screen shows it.
@@ -66,38 +75,17 @@ bool writePdf(const PlotSurface &surface, QIODevice &device) {
     pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / dpi, QPageSize::Point, QString(), QPageSize::ExactMatch));
     QPainter painter;
     if (!painter.begin(&pdf)) return false;
-    paintPictureFitted(surface, painter, QRectF(QPointF(0, 0), QSizeF(pdf.width(), pdf.height())));
+    paintFigureFitted(surface, painter, QRectF(QPointF(0, 0), QSizeF(pdf.width(), pdf.height())));
     return painter.end();
 }
 
-// A point's coordinate in a quantity: the coordinate as its shortest decimal (the digits the float
-// stands for, not its binary tail), times the scale, to nine significant digits.
-QString csvNumber(float coordinate, double scale) {
-    std::array<char, 32> digits{};
-    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), coordinate);
-    double value = coordinate;
-    std::from_chars(digits.data(), written.ptr, value);
-    return QString::number(value * scale, 'g', 9);
-}
-
-QString quoted(QString field) {
-    field.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + field + u'"';
-}
-
-QString columnName(const LegendEntry &entry, const CurveAxis &axis) {
-    QString name = entry.text + QStringLiteral(": ") + axis.name;
-    if (!axis.unit.isEmpty()) name += QStringLiteral(" (") + axis.unit + u')';
-    return quoted(name);
-}
-
-// The picture fitted to the printable area of a page; the painter's origin is that area's corner.
+// The figure fitted to the printable area of a page; the painter's origin is that area's corner.
 bool paintOnPage(const PlotSurface &surface, QPagedPaintDevice &device, const QPageLayout &layout,
                  int resolution) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const QRect area = layout.paintRectPixels(resolution);
-    paintPictureFitted(surface, painter, QRectF(QPointF(0, 0), QSizeF(area.size())));
+    paintFigureFitted(surface, painter, QRectF(QPointF(0, 0), QSizeF(area.size())));
     return painter.end();
 }
 
@@ -152,7 +140,7 @@ QByteArray pictureBytes(const PlotSurface &surface, PictureFormat format) {
     buffer.open(QIODevice::WriteOnly);
     switch (format) {
     case PictureFormat::png:
-        return drawnInto(buffer, pictureImage(surface).save(&buffer, "PNG"));
+        return drawnInto(buffer, figureImage(surface).save(&buffer, "PNG"));
     case PictureFormat::svg:
         return drawnInto(buffer, writeSvg(surface, buffer));
     case PictureFormat::pdf:
@@ -205,34 +193,10 @@ bool printPicture(const PlotSurface &surface, QPrinter &printer, QString *reason
 }
 
 QByteArray curvesCsv(const std::vector<LegendEntry> &entries) {
-    QString text;
-    size_t rows = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const LegendEntry &entry = entries[i];
-        if (i > 0) text += u',';
-        text += columnName(entry, entry.x) + u',' + columnName(entry, entry.y);
-        rows = std::max(rows, entry.xs.size());
-    }
-    text += QStringLiteral("\r\n");
-    for (size_t row = 0; row < rows; ++row) {
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const LegendEntry &entry = entries[i];
-            if (i > 0) text += u',';
-            if (row < entry.xs.size()) {
-                // QString::number writes a decimal point, whatever the locale.
-                text +=
-                    csvNumber(entry.xs[row], entry.x.scale) + u',' + csvNumber(entry.ys[row], entry.y.scale);
-            } else {
-                text += u',';
-            }
-        }
-        text += QStringLiteral("\r\n");
-    }
-    // The byte order mark tells spreadsheets that the file is UTF-8, so the Russian names show.
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return csvBytes(curvesTable(entries), CsvForm::comma);
 }
 
-bool saveCurvesCsv(const PlotSurface &surface, const QString &path, QString *reason) {
+bool saveCurvesCsv(const PlotSurface &surface, const QString &path, QString *reason, CsvForm form) {
     return saveWhole(
-        path, [&] { return curvesCsv(surface.legend()); }, reason);
+        path, [&] { return csvBytes(reportData(surface), form); }, reason);
 }

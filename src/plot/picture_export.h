@@ -1,7 +1,8 @@
 // Pictures and data of a plot surface for reports: the picture as PNG at the surface's full device
 // resolution, as SVG and PDF drawn again from the kept operations as vectors (lines, circles,
 // curves as polylines, texts as text), on paper fitted to the page, and the curves of its legend
-// as CSV. Every picture includes the legend while it is shown.
+// as CSV. Every picture includes the legend while it is shown, and is a figure: the picture framed
+// by the axes the window gives the surface (figure.h).
 //
 // Every file is drawn into memory first and then written by writeWholeFile (core/whole_file.h):
 // Qt's SVG and PDF writers drop a short write without a word, and a file written in place would be
@@ -9,6 +10,7 @@
 // old one byte for byte, and its failure comes with the system's reason.
 #pragma once
 
+#include "core/data_table.h"
 #include "plot/legend.h"
 
 #include <QByteArray>
@@ -48,8 +50,8 @@ bool savePictureFile(const PlotSurface &surface, const QString &path, PictureFor
 // Printing to a PDF file is a save: the file is written as saveWhole writes.
 bool printPicture(const PlotSurface &surface, QPrinter &printer, QString *reason = nullptr);
 
-// The curves as CSV in UTF-8: a header line naming each curve's two columns by the legend text,
-// the quantity and its unit, then one row per point, values in those units with a decimal point;
-// a shorter curve leaves its cells empty.
+// The curves as CSV in UTF-8 (report_data.h's curvesTable), commas and decimal points.
 QByteArray curvesCsv(const std::vector<LegendEntry> &entries);
-bool saveCurvesCsv(const PlotSurface &surface, const QString &path, QString *reason = nullptr);
+// The surface's data (reportData) in the given form of CSV.
+bool saveCurvesCsv(const PlotSurface &surface, const QString &path, QString *reason = nullptr,
+                   CsvForm form = CsvForm::comma);

@@ -1,8 +1,10 @@
 #include "plot/picture_menu.h"
 
+#include "plot/figure.h"
 #include "plot/message_box.h"
 #include "plot/picture_export.h"
 #include "plot/plot_surface.h"
+#include "plot/report_data.h"
 #include "plot/save_dialog.h"
 
 #include <QAction>
@@ -11,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -34,7 +37,6 @@ const std::vector<NameFilter> kPictureFilters{{
     {QStringLiteral("SVG (*.svg)"), QStringLiteral("svg")},
     {QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")},
 }};
-const std::vector<NameFilter> kDataFilters{{{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}}};
 
 // The file chosen in the dialog, or an empty string when it was cancelled.
 QString askForFile(SaveDialog &dialog) {
@@ -43,9 +45,26 @@ QString askForFile(SaveDialog &dialog) {
     return dialog.chosenPath();
 }
 
+// What the picture shows ("Планк_5700K.png"), or the surface's name and the time.
 QString proposedPath(const PlotSurface &surface, const QString &suffix) {
+    const QString shows = figureAxes(surface).name;
     return QDir(lastFolder())
-        .filePath(defaultPictureName(surface.objectName(), QDateTime::currentDateTime(), suffix));
+        .filePath(shows.isEmpty()
+                      ? defaultPictureName(surface.objectName(), QDateTime::currentDateTime(), suffix)
+                      : shows + u'.' + suffix);
+}
+
+// The two forms of CSV, the form of the locale's decimal separator first chosen.
+const std::vector<NameFilter> kCsvFilters{{
+    {QStringLiteral("CSV, запятые и десятичные точки (*.csv)"), QStringLiteral("csv")},
+    {QStringLiteral("CSV, точки с запятой и десятичные запятые (*.csv)"), QStringLiteral("csv")},
+}};
+CsvForm csvFormOf(const QString &filter) {
+    return filter == kCsvFilters[1].filter ? CsvForm::semicolon : CsvForm::comma;
+}
+void selectLocaleCsv(QFileDialog &dialog) {
+    const CsvForm form = csvFormFor(QLocale().decimalPoint());
+    dialog.selectNameFilter(kCsvFilters[form == CsvForm::semicolon ? 1 : 0].filter);
 }
 
 // As a data file's failure is shown: the path, then the reason.
@@ -112,7 +131,7 @@ bool savePicture(const PlotSurface &surface, const QString &path) {
 }
 
 void copyPicture(const PlotSurface &surface) {
-    QGuiApplication::clipboard()->setImage(pictureImage(surface));
+    QGuiApplication::clipboard()->setImage(figureImage(surface));
 }
 
 void configureSavePictureDialog(QFileDialog &dialog, const QString &proposed) {
@@ -120,7 +139,8 @@ void configureSavePictureDialog(QFileDialog &dialog, const QString &proposed) {
 }
 
 void configureSaveDataDialog(QFileDialog &dialog, const QString &proposed) {
-    configureSaveDialog(dialog, kSaveDataText.chopped(1), proposed, kDataFilters);
+    configureSaveDialog(dialog, kSaveDataText.chopped(1), proposed, kCsvFilters);
+    selectLocaleCsv(dialog);
 }
 
 void savePictureAs(PlotSurface &surface) {
@@ -138,7 +158,9 @@ void savePictureAs(PlotSurface &surface) {
 
 void printPictureWithDialog(PlotSurface &surface) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(surface.objectName());
+    const QString shows = figureAxes(surface).name;
+    printer.setDocName(shows.isEmpty() ? surface.objectName() : shows);
+    fitPrinterToFigure(surface, printer); // the dialog proposes it
     QPrintDialog dialog(&printer, surface.window());
     dialog.setWindowTitle(kPrintPictureText.chopped(1));
     if (dialog.exec() != QDialog::Accepted) return;
@@ -155,11 +177,16 @@ void printReporting(PlotSurface &surface, QPrinter &printer) {
 }
 
 void saveDataAs(PlotSurface &surface) {
+    if (reportData(surface).empty()) {
+        showError(surface.window(), kNothingToSave); // no file is asked for, none is written
+        return;
+    }
     SaveDialog dialog(surface.window(), kSaveDataText.chopped(1),
-                      proposedPath(surface, QStringLiteral("csv")), kDataFilters);
+                      proposedPath(surface, QStringLiteral("csv")), kCsvFilters);
+    selectLocaleCsv(dialog);
     const QString path = askForFile(dialog);
     if (path.isEmpty()) return; // cancelled
     QString reason;
-    if (!saveCurvesCsv(surface, path, &reason))
+    if (!saveCurvesCsv(surface, path, &reason, csvFormOf(dialog.selectedNameFilter())))
         showError(surface.window(), kDataNotSaved, failure(path, reason));
 }

@@ -21,6 +21,8 @@ inline const QString kLegendText = QStringLiteral("Легенда");
 inline const QString kPictureNotSaved = QStringLiteral("Не удалось сохранить рисунок");
 inline const QString kDataNotSaved = QStringLiteral("Не удалось сохранить данные");
 inline const QString kPictureNotPrinted = QStringLiteral("Не удалось напечатать рисунок");
+// "Сохранить данные…" with no curve and no plan run on the plot: no file is written.
+inline const QString kNothingToSave = QStringLiteral("Нет данных для сохранения: на графике нет кривых");
 
 // Adds the picture commands to the surface's context menu, with their keys while the surface has
 // the focus: Ctrl+S saves, Ctrl+P prints, Ctrl+C copies.
@@ -44,7 +46,8 @@ void copyPicture(const PlotSurface &surface);
 // the name filter, whose suffix is added to a name typed without one of them before the question
 // whether to replace an existing file is asked.
 void configureSavePictureDialog(QFileDialog &dialog, const QString &proposed);
-// The same for the curves' data: a CSV file.
+// The same for the data: two forms of CSV, commas and decimal points or semicolons and decimal
+// commas (what a Russian spreadsheet reads), the locale's form chosen.
 void configureSaveDataDialog(QFileDialog &dialog, const QString &proposed);
 // "Сохранить рисунок…": asks for the file with that dialog and writes the format its name filter
 // chose (or its suffix names).

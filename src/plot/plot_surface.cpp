@@ -696,24 +696,31 @@ void PlotSurface::replay(QPainter &painter, QSizeF target, const QFont &textFont
     painter.restore();
 }
 
-void PlotSurface::addLegendEntry(const QString &text, const QColor &colour) {
-    // The points and circle centres drawn since the mark, gathered into one list.
+void PlotSurface::addLegendEntry(const QString &text, const QColor &colour, const CurveAxis &x,
+                                 const CurveAxis &y, Mark mark) {
+    // The points and circle centres of its colour drawn since the mark, gathered into one list;
+    // they are one line where points were drawn or a line of the colour led to a circle (a graph).
     const QRgb rgb = colour.rgb();
     scratchXs_.clear();
     scratchYs_.clear();
+    bool joined = false;
     for (size_t i = std::min(legendMark_, record_.ops.size()); i < record_.ops.size(); ++i) {
         const PlotRecord::Op &op = record_.ops[i];
+        if (op.rgb != rgb) continue;
         if (op.kind == PlotRecord::Op::Points) {
             scratchXs_.insert(scratchXs_.end(), record_.xs.begin() + op.first,
                               record_.xs.begin() + op.first + op.count);
             scratchYs_.insert(scratchYs_.end(), record_.ys.begin() + op.first,
                               record_.ys.begin() + op.first + op.count);
+            joined = true;
         } else if (op.kind == PlotRecord::Op::Circle) {
             scratchXs_.push_back(op.a);
             scratchYs_.push_back(op.b);
+        } else if (op.kind == PlotRecord::Op::Line && !scratchXs_.empty()) {
+            joined |= op.c == scratchXs_.back() && op.d == scratchYs_.back();
         }
     }
-    markCurveStart();
+    if (mark == Mark::next) markCurveStart();
     const bool known = std::any_of(legend_.begin(), legend_.end(), [&](const LegendEntry &e) {
         return e.text == text && e.rgb == rgb && e.xs == scratchXs_ && e.ys == scratchYs_;
     });
@@ -723,6 +730,9 @@ void PlotSurface::addLegendEntry(const QString &text, const QColor &colour) {
     entry.rgb = rgb;
     entry.xs = scratchXs_;
     entry.ys = scratchYs_;
+    entry.x = x;
+    entry.y = y;
+    entry.joined = joined;
     legend_.push_back(std::move(entry));
     ++legendAdded_;
     if (legend_.size() > kMaxLegendEntries) legend_.erase(legend_.begin()); // the oldest curve's name
@@ -732,16 +742,7 @@ void PlotSurface::addLegendEntry(const QString &text, const QColor &colour) {
 }
 
 QStringList PlotSurface::legendEntries() const {
-    QStringList texts;
-    for (const LegendEntry &entry : legend_)
-        texts.push_back(entry.text);
-    return texts;
-}
-
-void PlotSurface::setLegendAxes(int index, const CurveAxis &x, const CurveAxis &y) {
-    if (index < 0 || size_t(index) >= legend_.size()) return;
-    legend_[size_t(index)].x = x;
-    legend_[size_t(index)].y = y;
+    return legendLines(legend_);
 }
 
 void PlotSurface::setLegendVisible(bool visible) {

@@ -123,18 +123,21 @@ class PlotSurface : public QFrame {
     // The same with the texts in the given font.
     void replay(QPainter &painter, QSizeF target, const QFont &textFont) const;
 
-    // The legend (legend.h), emptied by clear(). An entry takes the points and circle centres
-    // drawn since markCurveStart() or the entry before. A redraw that draws the same curve again
-    // under the same text adds no second entry; past kMaxLegendEntries the oldest entry goes.
-    void addLegendEntry(const QString &text, const QColor &colour);
+    // The legend (legend.h), emptied by clear(). An entry takes the points and circle centres in
+    // its colour drawn since markCurveStart() (the wiring marks each command's start) or since the
+    // entry before, unless that one kept the mark (a command with two entries, of two colours).
+    // A redraw that draws the same curve again under the same text adds no second entry; past
+    // kMaxLegendEntries the oldest entry goes. `x` and `y` are the quantities of its axes.
+    enum class Mark { next, keep };
+    void addLegendEntry(const QString &text, const QColor &colour, const CurveAxis &x = {},
+                        const CurveAxis &y = plotUnitsY(), Mark mark = Mark::next);
     void markCurveStart() {
         legendMark_ = record_.ops.size();
         runOpen_ = false; // the next points start an operation of their own
     }
+    // The lines the legend shows (legendLines).
     QStringList legendEntries() const;
     const std::vector<LegendEntry> &legend() const { return legend_; }
-    // The quantities of an entry's axes (the points stay as drawn).
-    void setLegendAxes(int index, const CurveAxis &x, const CurveAxis &y);
     bool legendVisible() const { return legendVisible_; }
     void setLegendVisible(bool visible);
     // The legend as it shows over a picture of the target's size (as replay draws it); nothing
@@ -179,7 +182,7 @@ class PlotSurface : public QFrame {
     void circleDrawn(QPointF centre, double radius, QColor colour);
     void pointPlotted(QPointF at, QColor colour);
     void textPrinted(QPointF at, QString text);
-    void legendEntryAdded(int index);
+    void legendEntryAdded(int index); // the entry at index is new (a redraw adds none)
 
   protected:
     bool event(QEvent *event) override;

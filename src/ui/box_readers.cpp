@@ -8,24 +8,33 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <cstring>
+
 namespace {
-template <typename Parse> auto readBox(QLineEdit *box, Parse parse) {
+// `outOfRange`: what a number that the box cannot hold is not.
+template <typename Parse> auto readBox(QLineEdit *box, Parse parse, const QString &outOfRange) {
     try {
         return parse(box->text());
     } catch (const RuntimeError &e) {
-        throw BoxError(box, e.what());
+        bool number = true;
+        try {
+            parseReal(box->text());
+        } catch (const RuntimeError &) {
+            number = std::strcmp(e.what(), "overflow") == 0; // digits, but beyond a double
+        }
+        throw BoxError(box, e.what(), number ? outOfRange : QStringLiteral("не число"));
     }
 }
 } // namespace
 
 Real readReal(QLineEdit *box) {
-    return readBox(box, parseReal);
+    return readBox(box, parseReal, QStringLiteral("слишком большое число"));
 }
 Int16 readInt16(QLineEdit *box) {
-    return readBox(box, parseInt16);
+    return readBox(box, parseInt16, QStringLiteral("число вне пределов от -32768 до 32767"));
 }
 Int32 readInt32(QLineEdit *box) {
-    return readBox(box, parseInt32);
+    return readBox(box, parseInt32, QStringLiteral("число вне пределов от -2147483648 до 2147483647"));
 }
 
 Real readT(const MainWindow &f) {

@@ -76,6 +76,9 @@ class MainWindow : public QMainWindow {
     Real criterionSpan = 0; // twice the largest |fitted value|; 0 until a fit has been drawn
     float errorScale = 0;   // criterion units per plot unit of Picture2 ("%/см")
     DoeState doe;           // tables and scratch of the plan run
+    // The last plan run's results are on Picture1, from its end to the next clear of Picture1:
+    // its data (doe/plan_data.h) are what "Сохранить данные…" writes then.
+    bool planShown = false;
 
     QPointer<QWidget> form2;          // the About window while it is open
     QPointer<QWidget> responseWindow; // the dock "Анализ поверхности отклика", hidden until F2
@@ -164,6 +167,9 @@ class MainWindow : public QMainWindow {
 
     // --- The status line ----------------------------------------------------------------------
 
-    // The point under the mouse on either plot, in plot units and in the last command's quantities.
+    // The point under the mouse on either plot: on a curve of Picture1 in that curve's quantities,
+    // elsewhere in plot units and in the last command's quantities.
     QLabel *Readout = nullptr;
+    // Beside it: |E − σT⁴|/σT⁴ in percent from Text8 and Text7, as the last command set them.
+    QLabel *Criterion = nullptr;
 };

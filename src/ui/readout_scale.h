@@ -47,3 +47,10 @@ struct ReadoutState {
 
 // The readout of a plan run: Picture1 back to plot units, the criterion's unit from the source.
 void startPlanReadout(MainWindow &f);
+
+// A number with four significant digits in the locale's form: "3,452", "3,452E+14".
+QString readoutNumber(double value);
+
+// Criterion ← "|E − σT⁴|/σT⁴ = 0,08912 %" from f.Esum and f.sigmaT4, the values Text8 and Text7
+// show; called where a command has written both.
+void showCriterion(MainWindow &f);

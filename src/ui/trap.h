@@ -28,7 +28,7 @@ template <typename Body> bool runTrapped(QWidget *parent, const QString &message
         body();
         return true;
     } catch (const BoxError &e) {
-        showError(parent, message);
+        showError(parent, message, boxErrorReport(e));
         focusBox(e.box());
     } catch (const FileError &e) {
         showError(parent, message, e.path() + u'\n' + e.reason());

@@ -15,6 +15,14 @@ void focusBox(QLineEdit *box) {
     box->selectAll();
 }
 
+QString boxErrorReport(const BoxError &e) {
+    const QLineEdit *box = e.box();
+    if (!box) return {};
+    QString caption = box->accessibleName().simplified();
+    if (caption.isEmpty()) caption = box->objectName();
+    return caption + QStringLiteral(": «") + box->text() + QStringLiteral("» — ") + e.reason();
+}
+
 void logForeignFailure(const std::exception &e) {
     qCDebug(lcTrap) << "a command failed:" << e.what();
 }
