@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -57,6 +58,16 @@ void choose(Form1 &f, const char *option) {
 QString planFilePath(const QString &fileNo) {
     return QDir(QCoreApplication::applicationDirPath())
         .filePath(QStringLiteral("Vornik_plan") + fileNo + QStringLiteral(".dat"));
+}
+
+// How many of this process's descriptors are open on the plan file.
+int descriptorsOn(const QString &path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    int open = 0;
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System))
+        open += !target.isEmpty() && QFileInfo(fds.filePath(fd)).symLinkTarget() == target;
+    return open;
 }
 
 void writePlanFile(const QString &fileNo, const QByteArray &content) {
@@ -569,14 +580,15 @@ void DoeTest::fileOrderAndLayout() {
         QCOMPARE(f->doe.response[u].value(), double(u));
     QVERIFY(std::abs(f->b[0].value() - 24.501) < 1e-9);
     QVERIFY(std::abs(f->b[1].value() + 3.611114) < 1e-9);
-    QVERIFY(!f->doe.planFile.isOpen());
+    QCOMPARE(descriptorsOn(planFilePath(QStringLiteral("1"))), 0);
 }
 
 // A plan run whose message boxes are watched: whether the plan file was open while one was shown.
 static QStringList runPlanWatchingFile(Form1 &f, QVector<bool> &openDuringMessage) {
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget()) openDuringMessage << f.doe.planFile.isOpen();
+        if (QApplication::activeModalWidget())
+            openDuringMessage << (descriptorsOn(planFilePath(QStringLiteral("1"))) != 0);
     });
     probe.start(1);
     return runPlanCatching(f);
@@ -591,12 +603,17 @@ void DoeTest::shortFile() {
     choose(*f, "Option2");
     PlotRecorder rec(f->Picture1);
 
+    {
+        QFile held(planFilePath(QStringLiteral("1"))); // the probe sees an open descriptor
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QCOMPARE(descriptorsOn(held.fileName()), 1);
+    }
     QVector<bool> openDuringMessage;
     const QStringList messages = runPlanWatchingFile(*f, openDuringMessage);
     QCOMPARE(messages, QStringList{kRead});
     QVERIFY(!openDuringMessage.isEmpty());
     QVERIFY(!openDuringMessage.contains(true));
-    QVERIFY(!f->doe.planFile.isOpen());
+    QCOMPARE(descriptorsOn(planFilePath(QStringLiteral("1"))), 0);
 
     const QStringList observed = column(rec, 7, 24);
     for (int u = 1; u <= 10; ++u)

@@ -1,9 +1,11 @@
 // A bare plot surface, without a window: the image, the mapping of user coordinates and the grids.
+#include "locale_scope.h"
 #include "plot/colours.h"
 #include "plot/contrast.h"
 #include "plot/grids.h"
 #include "plot/picture_menu.h"
 #include "plot/plot_surface.h"
+#include "plot/text_on_plot.h"
 #include "plot_recorder.h"
 
 #include <QAction>
@@ -69,6 +71,8 @@ class PlotTest : public QObject {
     void mappingAndClipping();
     void circlesAreRound();
     void textAndLineAdvance();
+    void numbersWrittenOneWay_data();
+    void numbersWrittenOneWay();
     void copiesOfTheImageStayAsTaken();
     void pointsInBulkAsOneByOne();
     void textsBetweenOtherOperations();
@@ -210,6 +214,31 @@ void PlotTest::textAndLineAdvance() {
         for (int x = 0; x < p.image().width(); ++x)
             ink += p.image().pixelColor(x, y) != QColor(Qt::white);
     QVERIFY(ink > 10);
+}
+
+void PlotTest::numbersWrittenOneWay_data() {
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("positive") << 2.5 << QStringLiteral(" 2,5 ");
+    QTest::newRow("zero") << 0.0 << QStringLiteral(" 0 ");
+    QTest::newRow("negative") << -1.41 << QStringLiteral("-1,41 ");
+}
+
+// A number gets one blank before it unless it is negative and one after; a text is written as given;
+// both at the user position, narrowed to float.
+void PlotTest::numbersWrittenOneWay() {
+    QFETCH(double, number);
+    QFETCH(QString, text);
+    LocaleScope comma(commaLocale());
+    Surfaces s;
+    PlotRecorder rec(&s.main);
+    writeNumber(s.main, Real(7), Real(11.5), Real(number));
+    writeText(s.main, Real(0.9), Real(-0.5), QStringLiteral("k1"));
+    QCOMPARE(rec.texts.size(), 2);
+    QCOMPARE(rec.texts[0].at, QPointF(7, 11.5));
+    QCOMPARE(rec.texts[0].text, text);
+    QCOMPARE(rec.texts[1].at, QPointF(double(0.9f), -0.5));
+    QCOMPARE(rec.texts[1].text, QStringLiteral("k1"));
 }
 
 // A copy of the picture (saved, put on the clipboard) keeps what it showed when it was taken.

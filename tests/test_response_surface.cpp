@@ -32,14 +32,14 @@ std::vector<Vec4> codedPlan(const Plan &p) {
     return runs;
 }
 
-rsm::Coefficients leastSquares(const std::vector<Vec4> &runs, const std::vector<double> &y) {
+rsm::TermVector leastSquares(const std::vector<Vec4> &runs, const std::vector<double> &y) {
     std::vector<std::array<double, 15>> rows;
     for (const Vec4 &x : runs)
         rows.push_back(planref::modelRow(x));
     return planref::leastSquares(rows, y);
 }
 
-double dot15(const std::array<double, 15> &a, const rsm::Coefficients &b) {
+double dot15(const std::array<double, 15> &a, const rsm::TermVector &b) {
     double s = 0;
     for (int j = 0; j < 15; ++j)
         s += a[j] * b[j];
@@ -64,7 +64,7 @@ struct Quadratic {
     Vec4 lambda;
     Vec4 xs;
     double ys;
-    rsm::Coefficients b{};
+    rsm::TermVector b{};
 };
 
 // A random orthonormal basis by Gram–Schmidt.
@@ -126,7 +126,7 @@ Quadratic makeQuadratic(std::mt19937 &rng, const Vec4 &lambda, Vec4 xs, double y
     return f;
 }
 
-rsm::PlanRunData runOf(const rsm::Coefficients &b, double alpha = 2) {
+rsm::PlanRunData runOf(const rsm::TermVector &b, double alpha = 2) {
     rsm::PlanRunData run;
     run.b = b;
     run.zero = {4.626e-50, 3, 4.8e-11, 5700};
@@ -140,7 +140,7 @@ double norm(const Vec4 &x) {
 }
 
 // The lowest ŷ among many random points of the sphere |x| = r in the free factors.
-double sampledMinimum(std::mt19937 &rng, const rsm::Coefficients &b, const rsm::HeldFactors &held, double r) {
+double sampledMinimum(std::mt19937 &rng, const rsm::TermVector &b, const rsm::HeldFactors &held, double r) {
     std::normal_distribution<double> normal;
     double best = INFINITY;
     for (int k = 0; k < 20000; ++k) {
@@ -238,7 +238,7 @@ void ResponseSurfaceTest::planRunFromTheCoreTables() {
     for (int j = 0; j < 15; ++j)
         QCOMPARE(run.displayed[j], b[j].value());
     // The analysis' own fit is least squares, whatever the plan's constants gave.
-    const rsm::Coefficients ls = leastSquares(run.coded, y);
+    const rsm::TermVector ls = leastSquares(run.coded, y);
     for (int j = 0; j < 15; ++j)
         VERIFY_CLOSE(run.b[j], ls[j], 1e-9);
     for (int u = 0; u < n; ++u)
@@ -401,7 +401,7 @@ void ResponseSurfaceTest::risingRidgeHasNoStationaryPoint() {
 void ResponseSurfaceTest::heldFactorsConditionTheAnalysis() {
     // A ridge along x1 = x3: holding x1 leaves a bowl in x2..x4 whose stationary point is the
     // least-squares answer of the reduced model, and every held coordinate stays 0.
-    rsm::Coefficients b{};
+    rsm::TermVector b{};
     b[0] = 1;
     b[1] = -0.4, b[2] = 0.3, b[3] = 0.4, b[4] = -0.2;
     b[11] = 1, b[13] = 1, b[6] = -2; // (x1 − x3)²

@@ -463,7 +463,7 @@ void ResponseWindowTest::surfaceReadout() {
     QCOMPARE(w->contourQuantity->count(), 2); // the criterion and D
     for (int quantity : {0, 1}) {
         w->contourQuantity->setCurrentIndex(quantity);
-        rsm::Coefficients b = quantity == 0 ? w->run().b : w->run().bDeviation;
+        rsm::TermVector b = quantity == 0 ? w->run().b : w->run().bDeviation;
         if (quantity == 1) b[0] = w->run().centreDeviation; // D through the measured centre
         QVERIFY(w->contour->data().zeroLine == (quantity == 1));
         const QPoint at(260, 150);

@@ -7,6 +7,7 @@
 #include "core/whole_file.h"
 #include "plot/grids.h"
 #include "plot/plot_surface.h"
+#include "ui/box_readers.h"
 #include "ui/trap.h"
 
 #include <QAbstractButton>
@@ -102,7 +103,7 @@ void dispatch(Form1 &f, const LessonCommand &c) {
 void replay(Form1 &f, const LessonCommand &c, AppendQuestion &question) {
     applyControls(f, c.controls);
     const bool planck = c.command == u"Command1" || c.reruns == u"Command1";
-    if (planck && f.Check1->isChecked() && !question.allowed(f)) {
+    if (planck && recordingTicked(f) && !question.allowed(f)) {
         f.Check1->setChecked(false); // drawn as saved, but nothing appended
         dispatch(f, c);
         f.Check1->setChecked(true);

@@ -2,6 +2,7 @@
 
 #include "core/number_text.h"
 #include "plot/plot_surface.h"
+#include "plot/text_on_plot.h"
 #include "ui/box_readers.h"
 #include "ui/curve_quantities.h"
 #include "ui/main_window.h"
@@ -9,7 +10,6 @@
 
 #include <QColor>
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include <array>
 
@@ -35,28 +35,23 @@ const Real kCircleRadius = 0.15;
 // The cube root is taken with this decimal power, not with exactly 1/3.
 const Real kCubeRoot = 0.333333333;
 
-void writeAt(MainWindow &f, Real x, Real y, const QString &text) {
-    f.Picture1->setTextPosition(toSingle(x), toSingle(y));
-    f.Picture1->printText(text);
-}
-
 // A length written short: its first digits and its exponent, as "4,576E-08".
 QString shortLength(Real value, int head) {
-    const QString s = formatReal(value);
-    return s.left(head) + s.right(4);
+    const QString full = formatReal(value);
+    return full.left(head) + full.right(4);
 }
 
 // The series lines n <- m, each at the height of the orbit whose frequency of revolution equals
 // the line's frequency (m·w²·r = e²/(4·pi·eps0·r²)).
 void drawSeriesLines(MainWindow &f, bool byFrequency) {
-    const PhysConst &k = f.phys;
+    const PhysConst &phys = f.phys;
     for (int n = 1; n <= 5; ++n) {
         for (int m = n + 1; m <= 20; ++m) {
             const Real lambda =
-                (Real(1) / k.rydberg) / (Real(1) / Real(n) / Real(n) - Real(1) / Real(m) / Real(m));
-            const Real omega = Real(2) * k.pi * k.c / lambda;
-            const Real r = pow(k.coulombE2 / omega / omega / k.electronMass, kCubeRoot);
-            const Real x = byFrequency ? (k.c / lambda) / f.Mv : lambda / f.ML;
+                (Real(1) / phys.rydberg) / (Real(1) / Real(n) / Real(n) - Real(1) / Real(m) / Real(m));
+            const Real omega = Real(2) * phys.pi * phys.c / lambda;
+            const Real r = pow(phys.coulombE2 / omega / omega / phys.electronMass, kCubeRoot);
+            const Real x = byFrequency ? (phys.c / lambda) / f.Mv : lambda / f.ML;
             const Real y = r / f.Mr;
             f.Picture1->drawCircle(toSingle(x), toSingle(y), toSingle(kCircleRadius), kSeriesColours[n - 1]);
         }
@@ -66,39 +61,41 @@ void drawSeriesLines(MainWindow &f, bool byFrequency) {
 // The first six stationary orbits with radius, energy, and the radiation at the frequency of
 // revolution.
 void drawOrbits(MainWindow &f) {
-    const PhysConst &k = f.phys;
+    const PhysConst &phys = f.phys;
     for (int n = 1; n <= 6; ++n) {
-        const Real rn = Real(n) * (k.hBar * k.hBar * Real(n)) / k.electronMass / k.coulombE2;
+        const Real rn = Real(n) * (phys.hBar * phys.hBar * Real(n)) / phys.electronMass / phys.coulombE2;
         const Real y = rn / f.Mr;
         f.Picture1->drawLine(0, toSingle(y), 20, toSingle(y), kOrbitColour);
         const Real textY = y + Real(0.5);
         const QString no = formatInt(n);
-        writeAt(f, 0, textY, QStringLiteral("R") + no + QStringLiteral("= ") + shortLength(rn, 4));
-        writeAt(f, 2.5, textY, kEnergyLabels[n - 1]);
-        const Real omega = sqrt(k.coulombE2 / (rn * (rn * rn) * k.electronMass));
-        const Real lambda = Real(2) * k.pi * k.c / omega;
-        const Real v = k.c / lambda;
-        writeAt(f, 5, textY,
-                QStringLiteral("L") + no + QStringLiteral("= ") + shortLength(lambda, 5) +
-                    QStringLiteral("    ") + QStringLiteral("v") + no + QStringLiteral("= ") + formatReal(v));
+        writeText(*f.Picture1, 0, textY,
+                  QStringLiteral("R") + no + QStringLiteral("= ") + shortLength(rn, 4));
+        writeText(*f.Picture1, 2.5, textY, kEnergyLabels[n - 1]);
+        const Real omega = sqrt(phys.coulombE2 / (rn * (rn * rn) * phys.electronMass));
+        const Real lambda = Real(2) * phys.pi * phys.c / omega;
+        const Real v = phys.c / lambda;
+        writeText(*f.Picture1, 5, textY,
+                  QStringLiteral("L") + no + QStringLiteral("= ") + shortLength(lambda, 5) +
+                      QStringLiteral("    ") + QStringLiteral("v") + no + QStringLiteral("= ") +
+                      formatReal(v));
     }
 }
 
 // Transitions between the first five levels from their energies, v = (E2 - E1)/h.
 void writeTransitions(MainWindow &f) {
-    const PhysConst &k = f.phys;
-    writeAt(f, 12, 11.5, QStringLiteral("Расчет по энергиям v1-2=(E2-E1)/h"));
+    const PhysConst &phys = f.phys;
+    writeText(*f.Picture1, 12, 11.5, QStringLiteral("Расчет по энергиям v1-2=(E2-E1)/h"));
     const std::array<Real, 4> topY{0, 12, 10, 8};
     for (int lower = 1; lower <= 3; ++lower) {
         const QString lPrefix = QStringLiteral("L") + formatInt(lower) + QStringLiteral("-");
         const QString vPrefix = QStringLiteral("v") + formatInt(lower) + QStringLiteral("-");
         for (int m = lower + 1; m <= 5; ++m) {
-            const Real v = (kLevelEnergy[m] - kLevelEnergy[lower]) * kElectronVolt / k.h;
-            const Real lambda = k.c / v;
+            const Real v = (kLevelEnergy[m] - kLevelEnergy[lower]) * kElectronVolt / phys.h;
+            const Real lambda = phys.c / v;
             const QString no = formatInt(m);
-            writeAt(f, 12, topY[lower] - Real(m) / Real(2),
-                    lPrefix + no + QStringLiteral("= ") + shortLength(lambda, 5) + QStringLiteral("    ") +
-                        vPrefix + no + QStringLiteral("= ") + formatReal(v));
+            writeText(*f.Picture1, 12, topY[lower] - Real(m) / Real(2),
+                      lPrefix + no + QStringLiteral("= ") + shortLength(lambda, 5) + QStringLiteral("    ") +
+                          vPrefix + no + QStringLiteral("= ") + formatReal(v));
         }
     }
 }
@@ -111,7 +108,7 @@ void bohrCommand(MainWindow &f) {
         readMr(f);
         f.Mv = readMv(f);
         f.ML = readML(f);
-        const bool byFrequency = f.Option8->isChecked();
+        const bool byFrequency = !wavelengthMode(f);
 
         drawSeriesLines(f, byFrequency);
         drawOrbits(f);

@@ -3,10 +3,13 @@
 
 #include "core/numeric.h"
 
-#include <QFile>
 #include <QString>
 
 enum class PlanType { orthogonal, rotatable, uniformRotatable, boxDOptimal };
+
+// Where a plan run's responses come from: the run number, the plan data file, the test formula,
+// the integral criterion of the Planck-like curve.
+enum class ResponseKind { runNumber, dataFile, testFormula, planckLike };
 
 // Counts and constants of the plan in use.
 struct PlanSetup {
@@ -22,7 +25,8 @@ struct PlanSetup {
     CheckedArray<Real, 1, 7> fitConst; // A1..A7
 };
 
-// b0..b14 of the quadratic model (index 0..25).
+// b0..b14 of the quadratic model, as the plan run computes them (index 0..25). The analysis of the
+// response surface takes a plain copy of them (rsm::TermVector).
 using Coefficients = CheckedArray<Real, 0, 25>;
 
 // A table indexed (column, run).
@@ -60,7 +64,4 @@ struct DoeState {
     FitSums fit;
     RunColumn predictedY;
     Real predMax = 0, predMin = 0;
-
-    // The plan data file, open only while the responses are read.
-    QFile planFile;
 };

@@ -18,7 +18,7 @@ constexpr double kZeroEigen = 1e-9;
 // The pair (i, j), i < j, of cross coefficient b5..b10.
 constexpr int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
 
-Mat4 quadraticPart(const Coefficients &b) {
+Mat4 quadraticPart(const TermVector &b) {
     Mat4 B{};
     for (int i = 0; i < kFactors; ++i)
         B[i][i] = b[11 + i];
@@ -173,7 +173,7 @@ QString natureName(SurfaceNature nature) {
     return QStringLiteral("все факторы фиксированы");
 }
 
-double predict(const Coefficients &b, const Vec4 &x) {
+double predict(const TermVector &b, const Vec4 &x) {
     double y = b[0];
     for (int i = 0; i < kFactors; ++i)
         y += b[1 + i] * x[i] + b[11 + i] * x[i] * x[i];

@@ -17,13 +17,13 @@ inline constexpr int kTerms = 15; // b0..b14
 
 using Vec4 = std::array<double, kFactors>;
 using Mat4 = std::array<Vec4, kFactors>;
-using Coefficients = std::array<double, kTerms>;
+using TermVector = std::array<double, kTerms>; // one value per term of the model, b0..b14
 // Which factors stay at their zero level (coded 0).
 using HeldFactors = std::array<bool, kFactors>;
 
-// Where the responses came from: computed ones carry no experimental error; the Planck-like
-// criterion |D| is never negative and has its minimum at the zero of D.
-enum class ResponseKind { runNumber, dataFile, testFormula, planckLike };
+// Where the responses came from (doe_state.h): computed ones carry no experimental error; the
+// Planck-like criterion |D| is never negative and has its minimum at the zero of D.
+using ::ResponseKind;
 
 // A plan run as the program computed it. b0..b14 multiply 1, x1..x4, x1x2, x1x3, x1x4, x2x3,
 // x2x4, x3x4, x1²..x4² (plain squares).
@@ -34,9 +34,9 @@ struct PlanRunData {
     std::vector<double> response;  // y of every run
     std::vector<double> predicted; // ŷ of every run, from b
     std::vector<double> deviation; // D = (E − σT⁴)/σT⁴·100 of every run, Planck-like only
-    Coefficients b{};              // least squares of the responses
-    Coefficients bDeviation{};     // least squares of D
-    Coefficients displayed{};      // b0..b14 as the plan run shows them (its closed form)
+    TermVector b{};                // least squares of the responses
+    TermVector bDeviation{};       // least squares of D
+    TermVector displayed{};        // b0..b14 as the plan run shows them (its closed form)
     double curvatureTolerance = 0; // how far an eigenvalue of B is known: its standard error from
                                    // the scatter of measured responses, or their rounding
     Vec4 zero{};                   // zero levels of k1..k4
@@ -118,12 +118,11 @@ struct Suggestion {
 // predictions of runs 1..N, b0..b14, the zero levels and absolute intervals, the star arm.
 // The own fit, the deviations and the measured centre are filled in; `centreE` and `centreSigma`
 // are the run's zero-level integral and σT⁴ (used for the Planck-like source).
-PlanRunData planRunData(const DoeState &d, const ::Coefficients &b,
-                        ResponseKind kind = ResponseKind::runNumber, double centreE = 0,
-                        double centreSigma = 0);
+PlanRunData planRunData(const DoeState &d, const Coefficients &b, ResponseKind kind = ResponseKind::runNumber,
+                        double centreE = 0, double centreSigma = 0);
 
 // The full quadratic model fitted to y by least squares (a QR solve of the 15-column matrix).
-Coefficients leastSquares(const std::vector<Vec4> &coded, const std::vector<double> &y);
+TermVector leastSquares(const std::vector<Vec4> &coded, const std::vector<double> &y);
 // The largest |displayed − own| against the largest |own| coefficient.
 double displayedDeparture(const PlanRunData &run);
 // False when all responses are equal or all intervals are 0: nothing to learn about the surface.
@@ -133,7 +132,7 @@ bool insideRegion(const PlanRunData &run, const Vec4 &x);
 // P(F(d1, d2) > F), through the regularised incomplete beta function.
 double fUpperTail(double F, int d1, int d2);
 
-double predict(const Coefficients &b, const Vec4 &x);
+double predict(const TermVector &b, const Vec4 &x);
 Vec4 toNatural(const PlanRunData &run, const Vec4 &coded);
 
 FitQuality fitQuality(const PlanRunData &run);

@@ -74,8 +74,8 @@ double incompleteBeta(double a, double b, double x) {
 
 } // namespace
 
-Coefficients leastSquares(const std::vector<Vec4> &coded, const std::vector<double> &y) {
-    Coefficients b{};
+TermVector leastSquares(const std::vector<Vec4> &coded, const std::vector<double> &y) {
+    TermVector b{};
     if (coded.empty() || coded.size() != y.size()) return b;
     const Eigen::MatrixXd X = modelMatrix(coded);
     const Eigen::VectorXd Y = Eigen::Map<const Eigen::VectorXd>(y.data(), Eigen::Index(y.size()));
@@ -180,7 +180,7 @@ FitQuality fitQuality(const PlanRunData &run) {
 
 namespace {
 
-std::vector<double> predictions(const PlanRunData &run, const Coefficients &b) {
+std::vector<double> predictions(const PlanRunData &run, const TermVector &b) {
     std::vector<double> y;
     for (const Vec4 &x : run.coded)
         y.push_back(predict(b, x));
@@ -212,7 +212,7 @@ void measuredCentre(PlanRunData &run, double centreE, double centreSigma) {
 
 } // namespace
 
-PlanRunData planRunData(const DoeState &d, const ::Coefficients &b, ResponseKind kind, double centreE,
+PlanRunData planRunData(const DoeState &d, const Coefficients &b, ResponseKind kind, double centreE,
                         double centreSigma) {
     PlanRunData run;
     run.plan = d.plan.type;

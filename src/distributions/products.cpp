@@ -34,9 +34,11 @@ struct ProductPoints {
     ProductPoints(const ProductPoints &) = delete;
     ProductPoints &operator=(const ProductPoints &) = delete;
 
-    Real weightAt(int32_t i) const {
-        return boltzmannWeight(pointValueAt(i, vMax, N), f.phys.h, f.phys.kB, f.T);
-    }
+    // The checked steps of a point: its frequency, its Boltzmann weight, its share with the norm S.
+    Real frequencyAt(int32_t i) const { return pointValueAt(i, vMax, N); }
+    Real weightOf(Real nu) const { return boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T); }
+    Real weightAt(int32_t i) const { return weightOf(frequencyAt(i)); }
+    Real shareAt(Real nu, Real S) const { return boltzmannShare(weightOf(nu), S); }
     // Boltzmann weights of a block; the block's frequencies into nu.
     bool weights(int first, int count, double *nu, double *out) const {
         pointValues(first, count, top, Nd, nu);
@@ -112,8 +114,8 @@ void hvBoltzmannCommand(MainWindow &f) {
         const Real mpScale = drawProduct(
             f, N, pointsPerUnit, Hp, kBoltzmannColour, [] {},
             [&](int32_t i) {
-                const Real nu = pointValueAt(i, vMax, N);
-                const Real B = boltzmannShare(boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T), S);
+                const Real nu = p.frequencyAt(i);
+                const Real B = p.shareAt(nu, S);
                 return hvProduct(B, f.phys.h, nu);
             },
             [&](int first, int count, double *out) {
@@ -132,30 +134,29 @@ void hvBoltzmannCommand(MainWindow &f) {
 
 void normalProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        // Plain names, not a structured binding: clang before 16 cannot capture one in a lambda.
         const PeakFirst peak = readPeakFirst(f);
-        const Real Hp = peak.Hp, vMax = peak.vMax, pointsPerUnit = peak.pointsPerUnit;
-        const Int16 N = peak.N;
         const Real msr = readMsr(f);
-        const Real meanFreq = msr * vMax;
+        const Real meanFreq = msr * peak.vMax;
         const Real divisor = readDivisor(f);
         const float sigmaFreq = toSingle(meanFreq / divisor);
 
-        const ProductPoints p(f, N, vMax);
+        const ProductPoints p(f, peak.N, peak.vMax);
         const Real S = boltzmannNorm(p);
         const double s = S.value(), h = f.phys.h.value(), mu = meanFreq.value();
-        NormalConstants k{1, 0};
+        NormalConstants normal{1, 0};
         const Real mpScale = drawProduct(
-            f, N, pointsPerUnit, Hp, kNormalColour, [&] { k = normalConstants(sigmaFreq, f.phys.pi); },
+            f, peak.N, peak.pointsPerUnit, peak.Hp, kNormalColour,
+            [&] { normal = normalConstants(sigmaFreq, f.phys.pi); },
             [&](int32_t i) {
-                const Real nu = pointValueAt(i, vMax, N);
-                const Real B = boltzmannShare(boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T), S);
+                const Real nu = p.frequencyAt(i);
+                const Real B = p.shareAt(nu, S);
                 const Real g = normalDensity(nu, meanFreq, sigmaFreq, f.phys.pi);
                 return hvProduct(B, g, f.phys.h, nu);
             },
             [&](int first, int count, double *out) {
                 double nu[kBlockSize], g[kBlockSize];
-                if (!p.weights(first, count, nu, out) || !normalDensities(nu, count, mu, k, g)) return false;
+                if (!p.weights(first, count, nu, out) || !normalDensities(nu, count, mu, normal, g))
+                    return false;
                 for (int j = 0; j < count; ++j)
                     out[j] = hvProduct(boltzmannShare(out[j], s), g[j], h, nu[j]);
                 return true;
@@ -172,24 +173,22 @@ void normalProductCommand(MainWindow &f) {
 // Both factors of a point share its index: Boltzmann at ν_i, Maxwell at the speed v_i.
 void maxwellProductCommand(MainWindow &f) {
     runTrapped(&f, kInputError, [&] {
-        // Plain names, not a structured binding: clang before 16 cannot capture one in a lambda.
         const PeakFirst peak = readPeakFirst(f);
-        const Real Hp = peak.Hp, vMax = peak.vMax, pointsPerUnit = peak.pointsPerUnit;
-        const Int16 N = peak.N;
         const Real speedMax = readSpeedMax(f);
         f.m0 = readM0(f);
         const Real a = f.m0 / Real(2) / f.phys.kB / f.T;
 
-        const ProductPoints p(f, N, vMax);
+        const ProductPoints p(f, peak.N, peak.vMax);
         const Real S = boltzmannNorm(p);
         const double s = S.value(), h = f.phys.h.value(), speedTop = speedMax.value();
         double norm = 0;
         const Real mpScale = drawProduct(
-            f, N, pointsPerUnit, Hp, kMaxwellColour, [&] { norm = maxwellNorm(a, f.phys.pi).value(); },
+            f, peak.N, peak.pointsPerUnit, peak.Hp, kMaxwellColour,
+            [&] { norm = maxwellNorm(a, f.phys.pi).value(); },
             [&](int32_t i) {
-                const Real nu = pointValueAt(i, vMax, N);
-                const Real B = boltzmannShare(boltzmannWeight(nu, f.phys.h, f.phys.kB, f.T), S);
-                const Real m = maxwellDensity(pointValueAt(i, speedMax, N), a, f.phys.pi);
+                const Real nu = p.frequencyAt(i);
+                const Real B = p.shareAt(nu, S);
+                const Real m = maxwellDensity(pointValueAt(i, speedMax, peak.N), a, f.phys.pi);
                 return hvProduct(B, m, f.phys.h, nu);
             },
             [&](int first, int count, double *out) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 struct ContourData {
-    rsm::Coefficients b{};
+    rsm::TermVector b{};
     int xFactor = 1, yFactor = 2; // 0..3
     double range = 1;             // the axes run from −range to +range
     bool zeroLine = false;        // D: its zero isoline drawn bold

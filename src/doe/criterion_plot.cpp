@@ -6,11 +6,11 @@
 #include "plot/colours.h"
 #include "plot/grids.h"
 #include "plot/plot_surface.h"
+#include "ui/box_readers.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
 
 #include <QLabel>
-#include <QRadioButton>
 #include <QScrollBar>
 
 namespace {
@@ -23,10 +23,7 @@ void redrawTrapped(MainWindow &f) {
 QString plotCriterion(MainWindow &f) {
     if (f.criterionSpan == Real(0)) return kNoRegression;
     if (!(f.errorScale > 0)) return kRaiseErrorScale;
-    int s = 1;
-    if (f.Option6->isChecked()) s = 2;
-    if (f.Option10->isChecked()) s = 3;
-    if (f.Option11->isChecked()) s = 4;
+    const int factor = criterionFactor(f);
 
     f.Picture2->clear();
     drawSmallGrid(*f.Picture2, f.smallOffsetY);
@@ -34,10 +31,10 @@ QString plotCriterion(MainWindow &f) {
     CheckedArray<Real, 1, 4> x;
     x.fill(Real(0));
     const Real scale = Real(double(f.errorScale));
-    for (int p = 0; p <= 8; ++p) {
-        x[s] = Real(p) / Real(4) - Real(1);
+    for (int point = 0; point <= 8; ++point) {
+        x[factor] = Real(point) / Real(4) - Real(1);
         const Real y = quadraticModel(f.b, x[1], x[2], x[3], x[4]);
-        f.Picture2->drawCircle(toSingle(Real(p) / Real(2)), toSingle(y / scale), 0.1f, kAxisBlack);
+        f.Picture2->drawCircle(toSingle(Real(point) / Real(2)), toSingle(y / scale), 0.1f, kAxisBlack);
     }
     return QString();
 }

@@ -3,9 +3,8 @@
 #include "core/number_text.h"
 #include "core/quadratic_fit.h"
 #include "plot/plot_surface.h"
+#include "plot/text_on_plot.h"
 #include "ui/main_window.h"
-
-#include <QRadioButton>
 
 #include <cmath>
 #include <utility>
@@ -16,24 +15,8 @@ Real absolute(Real x) {
 }
 } // namespace
 
-PlanType planTypeChosen(const MainWindow &f) {
-    if (f.Option13->isChecked()) return PlanType::rotatable;
-    if (f.Option14->isChecked()) return PlanType::uniformRotatable;
-    if (f.Option15->isChecked()) return PlanType::boxDOptimal;
-    return PlanType::orthogonal;
-}
-
-void writeText(PlotSurface &plot, Real x, Real y, const QString &text) {
-    plot.setTextPosition(toSingle(x), toSingle(y));
-    plot.printText(text);
-}
-
-void writeNumber(PlotSurface &plot, Real x, Real y, Real z) {
-    writeText(plot, x, y, plotNumber(z));
-}
-
 void drawCodedPlan(PlotSurface &plot, const PlanSetup &p, const PlanTable &coded) {
-    const int k = p.factorCount.value(), n = p.runCount.value();
+    const int factorCount = p.factorCount.value(), n = p.runCount.value();
     const int coreEnd = p.coreRuns.value(), starEnd = coreEnd + p.starRuns.value();
     auto cell = [&](int i, int u) {
         const Real x = Real(0.9) * Real(i - 1);
@@ -42,7 +25,7 @@ void drawCodedPlan(PlotSurface &plot, const PlanSetup &p, const PlanTable &coded
     };
     for (const auto &[first, last] :
          {std::pair{1, coreEnd}, std::pair{coreEnd + 1, starEnd}, std::pair{starEnd + 1, n}})
-        for (int i = 1; i <= k; ++i)
+        for (int i = 1; i <= factorCount; ++i)
             for (int u = first; u <= last; ++u)
                 cell(i, u);
 }
@@ -58,8 +41,8 @@ void drawResults(MainWindow &f) {
     d.predMax = 0;
     d.predMin = 0;
     for (int u = 1; u <= n; ++u) {
-        const auto &x = d.designMatrix;
-        d.predictedY[u] = quadraticModel(f.b, x[1][u], x[2][u], x[3][u], x[4][u]);
+        const auto &coded = d.designMatrix;
+        d.predictedY[u] = quadraticModel(f.b, coded[1][u], coded[2][u], coded[3][u], coded[4][u]);
         if (d.predictedY[u] > d.predMax) d.predMax = d.predictedY[u];
         if (d.predictedY[u] < d.predMin) d.predMin = d.predictedY[u];
         writeNumber(plot, Real(11), Real(12.5) - Real(u) / Real(2),

@@ -1,5 +1,4 @@
-// The results table of a plan run on the main plot: the plan type chosen in Frame5, and the
-// numbers and texts written in its cells.
+// The results table of a plan run on the main plot: the numbers and texts written in its cells.
 #pragma once
 
 #include "core/doe_state.h"
@@ -9,18 +8,10 @@
 class MainWindow;
 class PlotSurface;
 
-// The selected option of Frame5: Option12..Option15.
-PlanType planTypeChosen(const MainWindow &f);
-
 // Writes the coded levels of the plan (columns 1..factorCount of the design matrix) in their
 // places of the results table: factor by factor the core runs, then the star runs, then the
 // centre runs.
 void drawCodedPlan(PlotSurface &plot, const PlanSetup &p, const PlanTable &coded);
-
-// Writes a number on a plot at (x, y): a blank before it unless it is negative, one after it.
-void writeNumber(PlotSurface &plot, Real x, Real y, Real z);
-// Writes a text on a plot at (x, y).
-void writeText(PlotSurface &plot, Real x, Real y, const QString &text);
 
 // The legend's entries of the two rows of circles.
 inline const QString kObservedLegend = QStringLiteral("наблюдаемый критерий Y (малые круги)");

@@ -9,38 +9,20 @@
 #include "doe/plan_table.h"
 #include "plot/grids.h"
 #include "plot/plot_surface.h"
+#include "plot/text_on_plot.h"
 #include "ui/box_readers.h"
 #include "ui/main_window.h"
 #include "ui/trap.h"
 
-#include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
-
-// Closes the plan data file when a failure unwinds past it, before the trap shows its message.
-class ClosePlanFileOnFailure {
-  public:
-    explicit ClosePlanFileOnFailure(QFile &file) : file_(file) {}
-    ~ClosePlanFileOnFailure() {
-        if (std::uncaught_exceptions() > pending_) file_.close();
-    }
-    ClosePlanFileOnFailure(const ClosePlanFileOnFailure &) = delete;
-    ClosePlanFileOnFailure &operator=(const ClosePlanFileOnFailure &) = delete;
-
-  private:
-    QFile &file_;
-    int pending_ = std::uncaught_exceptions();
-};
-
-void openPlanFile(MainWindow &f) {
-    openDataFileForReading(f.doe.planFile, dataFilePath(kPlanPrefix, f.fileNo));
-}
 
 // The curves whose criteria the run will ask for: each run's factors (when the criterion is the
 // response) as the run computes them, and the zero levels of the closing criterion.
@@ -52,7 +34,7 @@ std::vector<PlanckLike> criterionCurves(MainWindow &f) {
     auto level = [&](int i, int u) {
         return factorLevel(d.designMatrix[i][u].value(), d.kInterval[i].value(), d.kZero[i].value());
     };
-    if (!f.Option1->isChecked() && !f.Option2->isChecked() && !f.Option3->isChecked())
+    if (responseSource(f) == ResponseKind::planckLike)
         for (int u = 1; u <= d.plan.runCount.value(); ++u)
             curves.push_back({level(1, u), level(2, u), level(3, u), level(4, u), minusOne});
     curves.push_back(
@@ -101,25 +83,24 @@ void layOutPlan(MainWindow &f) {
     f.iMax = readIMax(f);
 }
 
-// Each run's factor levels and response, written in the table. False when a response could not be
-// read from the plan file (its message shown, the file closed).
-bool runResponses(MainWindow &f, DataItemReader &reader, PlanckLikeCriteria &criteria) {
+// Each run's factor levels and response, written in the table. A failure names its message: the
+// read of the plan file's, else the processing's.
+void runResponses(MainWindow &f, DataItemReader &reader, PlanckLikeCriteria &criteria, QString &message) {
     DoeState &d = f.doe;
     const int n = d.plan.runCount.value();
+    const ResponseKind source = responseSource(f);
     for (int u = 1; u <= n; ++u) {
         for (int i = 1; i <= 4; ++i)
             d.kValue[i] = factorLevel(d.designMatrix[i][u], d.kInterval[i], d.kZero[i]);
 
-        if (f.Option1->isChecked()) {
+        if (source == ResponseKind::runNumber) {
             d.response[u] = u;
-        } else if (f.Option2->isChecked()) {
-            const bool read = runTrapped(&f, kFileReadError, [&] {
-                ClosePlanFileOnFailure closeOnReadFailure(d.planFile);
-                reader.readInt32(); // the run number is not compared with u
-                d.response[u] = reader.readReal();
-            });
-            if (!read) return false;
-        } else if (f.Option3->isChecked()) {
+        } else if (source == ResponseKind::dataFile) {
+            message = kFileReadError;
+            reader.readInt32(); // the run number is not compared with u
+            d.response[u] = reader.readReal();
+            message = kProcessingError;
+        } else if (source == ResponseKind::testFormula) {
             const FactorRow &k = d.kValue;
             d.response[u] = k[4] * k[4] + (k[2] * k[3] + k[1]);
         } else {
@@ -133,7 +114,6 @@ bool runResponses(MainWindow &f, DataItemReader &reader, PlanckLikeCriteria &cri
         writeNumber(*f.Picture1, Real(6), y, Real(u));
         writeNumber(*f.Picture1, Real(7), y, fix(Real(10) * d.response[u]) / Real(10));
     }
-    return true;
 }
 
 // The criterion at the zero levels typed in the boxes, with its σT⁴ and integral in Text7, Text8.
@@ -148,34 +128,47 @@ void closingCriterion(MainWindow &f, PlanckLikeCriteria &criteria) {
     showCriterion(f);
 }
 
+// The responses of the runs. The plan file, when it is their source, is a local of this step:
+// open from the first response to the last and closed by its scope before a failure shows its
+// message. False when a message was shown.
+bool responsesOfRuns(MainWindow &f, std::optional<PlanckLikeCriteria> &criteria) {
+    std::exception_ptr failure;
+    QString message = kFileReadError;
+    {
+        QFile planFile;
+        try {
+            if (responseSource(f) == ResponseKind::dataFile)
+                openDataFileForReading(planFile, dataFilePath(kPlanPrefix, f.fileNo));
+            message = kProcessingError;
+            criteria.emplace(criterionCurves(f), f.vMax, f.iMax, f.vGrid[0]);
+            DataItemReader reader(planFile);
+            runResponses(f, reader, *criteria, message);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (!failure) return true;
+    runTrapped(&f, message, [&] { std::rethrow_exception(failure); });
+    return false;
+}
+
+// The fit, its table and circles, the closing criterion and the criterion plot.
+void fitAndPlot(MainWindow &f, PlanckLikeCriteria &criteria) {
+    DoeState &d = f.doe;
+    fitQuadratic(d.plan, d.designMatrix, d.sumXX, d.response, d.fit, f.b);
+    drawResults(f);
+    closingCriterion(f, criteria);
+    setErrorScale(f);
+    plotCriterionOrReport(f);
+}
+
 } // namespace
 
 void runPlan(MainWindow &f) {
-    DoeState &d = f.doe;
-    d.planFile.close();
     const bool laidOut = runTrapped(&f, kInputError, [&] { layOutPlan(f); });
-    const bool fromFile = f.Option2->isChecked();
-    if (!laidOut || (fromFile && !runTrapped(&f, kFileReadError, [&] { openPlanFile(f); }))) {
-        emit f.planRunFailed();
-        return;
-    }
-
-    bool complete = false; // a failed file read ends the body early without a trap of its own
-    runTrapped(&f, kProcessingError, [&] {
-        ClosePlanFileOnFailure closeOnFailure(d.planFile);
-        DataItemReader reader(d.planFile);
-        PlanckLikeCriteria criteria(criterionCurves(f), f.vMax, f.iMax, f.vGrid[0]);
-        if (!runResponses(f, reader, criteria)) return;
-        if (fromFile) d.planFile.close();
-
-        fitQuadratic(d.plan, d.designMatrix, d.sumXX, d.response, d.fit, f.b);
-        drawResults(f);
-        closingCriterion(f, criteria);
-
-        setErrorScale(f);
-        plotCriterionOrReport(f);
-        complete = true;
-    });
+    std::optional<PlanckLikeCriteria> criteria;
+    const bool complete = laidOut && responsesOfRuns(f, criteria) &&
+                          runTrapped(&f, kProcessingError, [&] { fitAndPlot(f, *criteria); });
     if (!complete) {
         emit f.planRunFailed();
         return;

@@ -89,3 +89,21 @@ bool scaleTyped(const MainWindow &f) {
 bool wavelengthMode(const MainWindow &f) {
     return f.Option7->isChecked();
 }
+ResponseKind responseSource(const MainWindow &f) {
+    if (f.Option1->isChecked()) return ResponseKind::runNumber;
+    if (f.Option2->isChecked()) return ResponseKind::dataFile;
+    if (f.Option3->isChecked()) return ResponseKind::testFormula;
+    return ResponseKind::planckLike;
+}
+PlanType planTypeChosen(const MainWindow &f) {
+    if (f.Option13->isChecked()) return PlanType::rotatable;
+    if (f.Option14->isChecked()) return PlanType::uniformRotatable;
+    if (f.Option15->isChecked()) return PlanType::boxDOptimal;
+    return PlanType::orthogonal;
+}
+int criterionFactor(const MainWindow &f) {
+    if (f.Option11->isChecked()) return 4;
+    if (f.Option10->isChecked()) return 3;
+    if (f.Option6->isChecked()) return 2;
+    return 1;
+}

@@ -4,6 +4,7 @@
 // read fails as plain RuntimeError, tied to no box.
 #pragma once
 
+#include "core/doe_state.h"
 #include "core/numeric.h"
 
 class MainWindow;
@@ -30,7 +31,10 @@ Real readTypedScale(const MainWindow &f);  // "MP(x)=", the typed vertical scale
 void readMr(MainWindow &f);
 
 // The check boxes and option buttons the commands read.
-bool minusOneTicked(const MainWindow &f);  // "с -1 в знаменателе": Planck's form
-bool recordingTicked(const MainWindow &f); // "Запись "
-bool scaleTyped(const MainWindow &f);      // "Задать MP(x)"
-bool wavelengthMode(const MainWindow &f);  // "метры, L"
+bool minusOneTicked(const MainWindow &f);         // "с -1 в знаменателе": Planck's form
+bool recordingTicked(const MainWindow &f);        // "Запись "
+bool scaleTyped(const MainWindow &f);             // "Задать MP(x)"
+bool wavelengthMode(const MainWindow &f);         // "метры, L", else "герцы, v"
+ResponseKind responseSource(const MainWindow &f); // Option1..Option4: the plan run's responses
+PlanType planTypeChosen(const MainWindow &f);     // Option12..Option15: the plan
+int criterionFactor(const MainWindow &f);         // Option5, 6, 10, 11: k1..k4, along the criterion plot

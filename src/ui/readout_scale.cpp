@@ -1,11 +1,11 @@
 #include "ui/readout_scale.h"
 
 #include "core/planck_like.h"
+#include "ui/box_readers.h"
 #include "ui/main_window.h"
 
 #include <QLabel>
 #include <QLocale>
-#include <QRadioButton>
 
 QString readoutNumber(double value) {
     if (value == 0) value = 0; // no "-0"
@@ -27,5 +27,6 @@ void showCriterion(MainWindow &f) {
 
 void startPlanReadout(MainWindow &f) {
     f.readouts.main = {};
-    f.readouts.criterionUnit = f.Option4->isChecked() ? QStringLiteral("%") : QString();
+    f.readouts.criterionUnit =
+        responseSource(f) == ResponseKind::planckLike ? QStringLiteral("%") : QString();
 }
