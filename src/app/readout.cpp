@@ -1,6 +1,7 @@
 #include "app/readout.h"
 
 #include "app/form1.h"
+#include "ui/box_readers.h"
 #include "ui/curve_quantities.h"
 
 #include <QEvent>
@@ -149,10 +150,7 @@ QString criterionReadoutText(const Form1 &f, QPointF at) {
     QString text = plotUnitsText(at);
     // As the criterion plot itself: nothing to read before a fit or without an error scale.
     if (f.criterionSpan == Real(0) || !(f.errorScale > 0)) return text;
-    int s = 1;
-    if (f.Option6->isChecked()) s = 2;
-    if (f.Option10->isChecked()) s = 3;
-    if (f.Option11->isChecked()) s = 4;
+    const int s = criterionFactor(f);
     const double coded = at.x() / 2 - 1; // the middle line is the zero level
     const double natural = f.doe.kZero[s].value() + coded * f.doe.kInterval[s].value();
     const QString factor = QStringLiteral("k") + QString::number(s);

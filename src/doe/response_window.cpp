@@ -3,6 +3,7 @@
 #include "doe/contour_plot.h"
 #include "doe/response_tables.h"
 #include "plot/scaled_font.h"
+#include "ui/box_readers.h"
 #include "ui/main_window.h"
 #include "ui/zoom.h"
 
@@ -62,13 +63,6 @@ QGroupBox *group(const QString &title, QWidget *content) {
     auto *layout = new QVBoxLayout(box);
     layout->addWidget(content, 0, Qt::AlignLeft);
     return box;
-}
-
-rsm::ResponseKind responseKind(const MainWindow &f) {
-    if (f.Option1->isChecked()) return rsm::ResponseKind::runNumber;
-    if (f.Option2->isChecked()) return rsm::ResponseKind::dataFile;
-    if (f.Option3->isChecked()) return rsm::ResponseKind::testFormula;
-    return rsm::ResponseKind::planckLike;
 }
 
 QComboBox *factorChoice(const char *name, int chosen) {
@@ -260,7 +254,7 @@ rsm::Suggestion ResponseWindow::suggestion() const {
 }
 
 void ResponseWindow::takePlanRun() {
-    const rsm::ResponseKind kind = responseKind(form_);
+    const rsm::ResponseKind kind = responseSource(form_);
     run_ = rsm::planRunData(form_.doe, form_.b, kind, form_.Esum.value(), form_.sigmaT4.value());
     hasRun_ = true;
     runTime_ = QDateTime::currentDateTime();
