@@ -8,6 +8,7 @@
 #include "test_support.h"
 #include "ui/zoom.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -340,8 +341,13 @@ void ResponseWindowTest::everyControlExplainsItself() {
     for (QTableWidget *t : w->findChildren<QTableWidget *>())
         controls << t;
     QCOMPARE(controls.size(), 21);
-    for (QWidget *c : controls)
+    for (QWidget *c : controls) {
         QVERIFY2(!c->toolTip().isEmpty(), qPrintable(c->objectName()));
+        // A screen reader hears a name and the tip, never a bare "combo box" or "table".
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(c);
+        QVERIFY2(reader && !reader->text(QAccessible::Name).isEmpty(), qPrintable(c->objectName()));
+        QCOMPARE(reader->text(QAccessible::Description), c->toolTip());
+    }
     QCOMPARE(w->holdBox[2]->text(), QStringLiteral("фиксировать k3"));
     QCOMPARE(w->transferButton->text(), QStringLiteral("Перенести нулевые уровни"));
 }

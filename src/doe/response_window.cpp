@@ -106,7 +106,23 @@ ResponseWindow::ResponseWindow(MainWindow &f)
     // The layout's zoom sets the central widget's font, not the window's: it is followed here, once.
     if (f.zoom) connect(f.zoom, &LayoutZoom::zoomChanged, this, &ResponseWindow::setZoom);
     setZoom(f.zoom ? f.zoom->factor() : 1);
+    nameForReaders();
     showAnalysis();
+}
+
+// A screen reader names a button by its caption; the dock's other controls by what they hold,
+// and each describes itself by its tooltip.
+void ResponseWindow::nameForReaders() {
+    contourX->setAccessibleName(QStringLiteral("Фактор по горизонтали"));
+    contourY->setAccessibleName(QStringLiteral("Фактор по вертикали"));
+    contourQuantity->setAccessibleName(QStringLiteral("Величина на рисунке"));
+    contour->setAccessibleName(QStringLiteral("Поверхность отклика"));
+    historyTable->setAccessibleName(QStringLiteral("История циклов"));
+    for (QWidget *w : widget()->findChildren<QWidget *>()) {
+        if (w->accessibleDescription().isEmpty()) w->setAccessibleDescription(w->toolTip());
+        if (w->accessibleName().isEmpty() && qobject_cast<QTableWidget *>(w))
+            w->setAccessibleName(w->toolTip().section(QStringLiteral(": "), 0, 0));
+    }
 }
 
 QWidget *ResponseWindow::buildActions() {

@@ -85,6 +85,7 @@ class ResponseWindow : public QDockWidget {
 
   private:
     QWidget *buildActions();
+    void nameForReaders();
     QWidget *buildContourTab();
     QWidget *buildTablesTab();
     void showContour();
