@@ -32,6 +32,7 @@ struct PlanRunData {
     ResponseKind kind = ResponseKind::runNumber;
     std::vector<Vec4> coded;       // x1..x4 of every run as the model saw them (star runs at ±α)
     std::vector<double> response;  // y of every run
+    bool fitted = false;           // the own fit below is filled in (fitPlanRun)
     std::vector<double> predicted; // ŷ of every run, from b
     std::vector<double> deviation; // D = (E − σT⁴)/σT⁴·100 of every run, Planck-like only
     TermVector b{};                // least squares of the responses
@@ -120,6 +121,11 @@ struct Suggestion {
 // are the run's zero-level integral and σT⁴ (used for the Planck-like source).
 PlanRunData planRunData(const DoeState &d, const Coefficients &b, ResponseKind kind = ResponseKind::runNumber,
                         double centreE = 0, double centreSigma = 0);
+// The same in two steps: the tables and the measured centre (cheap, at the end of every run), and
+// the own fit (least squares, for the analysis shown), once.
+PlanRunData planRunTables(const DoeState &d, const Coefficients &b, ResponseKind kind, double centreE,
+                          double centreSigma);
+void fitPlanRun(PlanRunData &run);
 
 // The full quadratic model fitted to y by least squares (a QR solve of the 15-column matrix).
 TermVector leastSquares(const std::vector<Vec4> &coded, const std::vector<double> &y);

@@ -214,6 +214,13 @@ void measuredCentre(PlanRunData &run, double centreE, double centreSigma) {
 
 PlanRunData planRunData(const DoeState &d, const Coefficients &b, ResponseKind kind, double centreE,
                         double centreSigma) {
+    PlanRunData run = planRunTables(d, b, kind, centreE, centreSigma);
+    fitPlanRun(run);
+    return run;
+}
+
+PlanRunData planRunTables(const DoeState &d, const Coefficients &b, ResponseKind kind, double centreE,
+                          double centreSigma) {
     PlanRunData run;
     run.plan = d.plan.type;
     run.kind = kind;
@@ -236,6 +243,14 @@ PlanRunData planRunData(const DoeState &d, const Coefficients &b, ResponseKind k
         run.interval[i] = d.kInterval[i + 1].value();
     }
     run.starArm = d.plan.starArm.value();
+    measuredCentre(run, centreE, centreSigma);
+    return run;
+}
+
+void fitPlanRun(PlanRunData &run) {
+    if (run.fitted) return;
+    run.fitted = true;
+    const ResponseKind kind = run.kind;
     run.b = leastSquares(run.coded, run.response);
     run.predicted = predictions(run, run.b);
     if (kind == ResponseKind::planckLike) run.bDeviation = leastSquares(run.coded, run.deviation);
@@ -247,8 +262,6 @@ PlanRunData planRunData(const DoeState &d, const Coefficients &b, ResponseKind k
     run.curvatureTolerance = curvatureError(
         run.coded,
         kind == ResponseKind::dataFile && std::isfinite(scatter) ? std::max(scatter, rounding) : rounding);
-    measuredCentre(run, centreE, centreSigma);
-    return run;
 }
 
 } // namespace rsm

@@ -97,6 +97,7 @@ void ResponseWindow::showAnalysis() {
         restoreButton->setEnabled(false);
         return;
     }
+    rsm::fitPlanRun(run_);
     QString about = QStringLiteral("План %1, N = %2, отклик %3; выполнен в %4.")
                         .arg(planName(run_.plan))
                         .arg(run_.coded.size())
@@ -138,6 +139,7 @@ void ResponseWindow::showAnalysis() {
 
 void ResponseWindow::showContour() {
     if (!hasRun_ || !contour) return;
+    rsm::fitPlanRun(run_);
     const bool planck = run_.kind == rsm::ResponseKind::planckLike;
     if (contourQuantity->count() != (planck ? 2 : 1)) {
         const QSignalBlocker quiet(contourQuantity);

@@ -266,12 +266,14 @@ rsm::HeldFactors ResponseWindow::held() const {
 }
 
 rsm::Suggestion ResponseWindow::suggestion() const {
+    rsm::fitPlanRun(run_);
     return rsm::suggestZeroLevels(run_, held());
 }
 
 void ResponseWindow::takePlanRun() {
     const rsm::ResponseKind kind = responseSource(form_);
-    run_ = rsm::planRunData(form_.doe, form_.b, kind, form_.Esum.value(), form_.sigmaT4.value());
+    // The fit waits until the analysis is shown: most runs are made with the dock closed.
+    run_ = rsm::planRunTables(form_.doe, form_.b, kind, form_.Esum.value(), form_.sigmaT4.value());
     hasRun_ = true;
     runTime_ = QDateTime::currentDateTime();
     failedAt_.reset();

@@ -52,7 +52,10 @@ class ResponseWindow : public QDockWidget {
     void showAnalysis();
 
     bool hasRun() const { return hasRun_; }
-    const rsm::PlanRunData &run() const { return run_; }
+    const rsm::PlanRunData &run() const {
+        rsm::fitPlanRun(run_);
+        return run_;
+    }
     rsm::HeldFactors held() const;
     rsm::Suggestion suggestion() const;
     const std::vector<TuningCycle> &history() const { return history_; }
@@ -96,7 +99,7 @@ class ResponseWindow : public QDockWidget {
     void fitTables();
 
     MainWindow &form_;
-    rsm::PlanRunData run_;
+    mutable rsm::PlanRunData run_; // fitted when first analysed (fitPlanRun)
     bool hasRun_ = false;
     QDateTime runTime_;
     std::optional<QDateTime> failedAt_;

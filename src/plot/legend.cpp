@@ -46,20 +46,36 @@ QRectF boxOf(const QRectF &area, const Metrics &m, size_t count, const std::vect
 
 } // namespace
 
+LegendLayout layoutLegend(const QRectF &area, const std::vector<LegendEntry> &entries, const QFont &font,
+                          double unit, const QPaintDevice *device, const std::vector<QRectF> &keepClear) {
+    LegendLayout layout;
+    if (entries.empty() || area.isEmpty()) return layout;
+    layout.lines = legendLines(entries);
+    const Metrics m = metricsOf(layout.lines, font, unit, device);
+    layout.line = m.line, layout.pad = m.pad, layout.swatch = m.swatch, layout.gap = m.gap;
+    layout.textWidth = m.textWidth;
+    layout.box = boxOf(area, m, entries.size(), keepClear);
+    return layout;
+}
+
 QRectF legendBox(const QRectF &area, const std::vector<LegendEntry> &entries, const QFont &font, double unit,
                  const QPaintDevice *device, const std::vector<QRectF> &keepClear) {
-    if (entries.empty() || area.isEmpty()) return {};
-    return boxOf(area, metricsOf(legendLines(entries), font, unit, device), entries.size(), keepClear);
+    return layoutLegend(area, entries, font, unit, device, keepClear).box;
 }
 
 void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
                  const QFont &font, double unit, const QColor &background, const QColor &textColour,
                  const std::vector<QRectF> &keepClear, const PlotPalette *colours) {
+    paintLegend(painter, area, layoutLegend(area, entries, font, unit, painter.device(), keepClear), entries,
+                font, unit, background, textColour, colours);
+}
+
+void paintLegend(QPainter &painter, const QRectF &area, const LegendLayout &layout,
+                 const std::vector<LegendEntry> &entries, const QFont &font, double unit,
+                 const QColor &background, const QColor &textColour, const PlotPalette *colours) {
     if (entries.empty() || area.isEmpty()) return;
-    const QStringList lines = legendLines(entries);
-    const Metrics m = metricsOf(lines, font, unit, painter.device());
-    const double line = m.line, pad = m.pad, swatch = m.swatch, gap = m.gap, textWidth = m.textWidth;
-    const QRectF box = boxOf(area, m, entries.size(), keepClear);
+    const double line = layout.line, pad = layout.pad, swatch = layout.swatch, gap = layout.gap;
+    const QRectF box = layout.box;
 
     painter.save();
     painter.setClipRect(area);
@@ -77,8 +93,8 @@ void paintLegend(QPainter &painter, const QRectF &area, const std::vector<Legend
         painter.setPen(QPen(QColor(shown), 2 * unit, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(box.left() + pad, middle), QPointF(box.left() + pad + swatch, middle));
         painter.setPen(textColour);
-        painter.drawText(QRectF(box.left() + pad + swatch + gap, y, textWidth + unit, line),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, lines[qsizetype(i)]);
+        painter.drawText(QRectF(box.left() + pad + swatch + gap, y, layout.textWidth + unit, line),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, layout.lines[qsizetype(i)]);
         y += line;
     }
     painter.restore();

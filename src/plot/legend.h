@@ -61,6 +61,20 @@ void paintLegend(QPainter &painter, const QRectF &area, const std::vector<Legend
                  const QFont &font, double unit, const QColor &background, const QColor &textColour,
                  const std::vector<QRectF> &keepClear = {}, const PlotPalette *colours = nullptr);
 
+// The legend's lines and the box they take (its outline's centre line), measured once for a
+// painter on `device`: what paintLegend draws and legendBox returns.
+struct LegendLayout {
+    QStringList lines;
+    QRectF box;
+    double line = 0, pad = 0, swatch = 0, gap = 0, textWidth = 0;
+};
+LegendLayout layoutLegend(const QRectF &area, const std::vector<LegendEntry> &entries, const QFont &font,
+                          double unit, const QPaintDevice *device, const std::vector<QRectF> &keepClear = {});
+// paintLegend with the layout measured already.
+void paintLegend(QPainter &painter, const QRectF &area, const LegendLayout &layout,
+                 const std::vector<LegendEntry> &entries, const QFont &font, double unit,
+                 const QColor &background, const QColor &textColour, const PlotPalette *colours = nullptr);
+
 // The box paintLegend draws (its outline's centre line), for a painter on `device`.
 QRectF legendBox(const QRectF &area, const std::vector<LegendEntry> &entries, const QFont &font, double unit,
                  const QPaintDevice *device, const std::vector<QRectF> &keepClear = {});

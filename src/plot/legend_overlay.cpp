@@ -56,7 +56,10 @@ bool LegendOverlay::rollBackTo(size_t added) {
 }
 
 QRect LegendOverlay::drawScreen(const LegendLook &look, double dpr) {
-    const QRectF box = legendBox(look.area, entries_, look.font, look.unit, look.device, look.keepClear);
+    // Measured once, for the box and the drawing alike.
+    const LegendLayout layout =
+        layoutLegend(look.area, entries_, look.font, look.unit, look.device, look.keepClear);
+    const QRectF box = layout.box;
     // The outline is centred on the box: half a pen outside it, rounded out to whole pixels.
     const QRect was = screenRect_;
     const double unit = look.unit;
@@ -68,8 +71,8 @@ QRect LegendOverlay::drawScreen(const LegendLook &look, double dpr) {
     if (!screenRect_.isEmpty()) {
         QPainter painter(&screen_);
         painter.translate(-QPointF(screenRect_.topLeft()));
-        paintLegend(painter, look.area, entries_, look.font, look.unit, look.background, look.text,
-                    look.keepClear, look.colours);
+        paintLegend(painter, look.area, layout, entries_, look.font, look.unit, look.background, look.text,
+                    look.colours);
     }
     return was != screenRect_ && !was.isEmpty() ? was : QRect();
 }

@@ -122,7 +122,9 @@ class PlotSurface : public QFrame {
     void overlaysChanged() { update(contentsRect()); }
     // The overlays' frame for a picture of the target's size (as replay draws it)
     // (on `device`, for the legend's metrics).
-    OverlayFrame overlayFrame(QSizeF target, const QFont &textFont, const QPaintDevice *device) const;
+    // `measureLegend` false leaves the legend's box to the caller (the screen has it already).
+    OverlayFrame overlayFrame(QSizeF target, const QFont &textFont, const QPaintDevice *device,
+                              bool measureLegend = true) const;
 
     // A mark in the record, and the way back to it: everything drawn since (operations, points,
     // texts, legend entries) taken off and the rest drawn again, reporting nothing. False, and

@@ -65,7 +65,8 @@ void PlotSurface::paintLegendOnScreen(QPainter &painter, const QRect &target) {
 void PlotSurface::paintOverlaysOnScreen(QPainter &painter, const QRect &target) {
     const QRect area = contentsRect();
     painter.setClipRect(target);
-    OverlayFrame frame = overlayFrame(QSizeF(area.size()), targetFont(QSizeF(area.size())), this);
+    // The legend's place on the screen is its picture's, measured when that was drawn.
+    OverlayFrame frame = overlayFrame(QSizeF(area.size()), targetFont(QSizeF(area.size())), this, false);
     // On the screen the picture's pixels are the image's: the mapping is the image's own.
     const double sx = raster_.xFactor(), sy = raster_.yFactor();
     frame.xFactor = sx / dpr_, frame.xOffset = (0.5 - raster_.left() * sx) / dpr_;

@@ -45,8 +45,8 @@ void PlotSurface::addOverlay(const PlotOverlay *overlay) {
     overlaysChanged();
 }
 
-OverlayFrame PlotSurface::overlayFrame(QSizeF target, const QFont &textFont,
-                                       const QPaintDevice *device) const {
+OverlayFrame PlotSurface::overlayFrame(QSizeF target, const QFont &textFont, const QPaintDevice *device,
+                                       bool measureLegend) const {
     OverlayFrame frame;
     frame.area = QRectF(QPointF(0, 0), target);
     frame.unit = unitFor(target.width());
@@ -58,7 +58,7 @@ OverlayFrame PlotSurface::overlayFrame(QSizeF target, const QFont &textFont,
     frame.xOffset = u / 2 - m.left * frame.xFactor;
     frame.yOffset = u / 2 - m.top * frame.yFactor;
     frame.font = textFont;
-    if (legend_.shows())
+    if (measureLegend && legend_.shows())
         frame.legend = legendBox(frame.area, legend_.entries(), textFont, u, device, textRects(target));
     frame.background = backgroundColour();
     frame.text = textColour();
