@@ -124,6 +124,8 @@ void hideSpectrumOverlay(PlotSurface &p) {
 
 class ExportTest : public QObject {
     Q_OBJECT
+    static void textsShownAsDrawn(PlotSurface &p, const PlotRecorder &rec);
+
   private slots:
     void legendFollowsTheCurveCommands();
     void legendKeepsTheLastCurves();
@@ -131,6 +133,7 @@ class ExportTest : public QObject {
     void everyCurveCommandAddsItsEntry();
     void legendShownAndHiddenByTheMenu();
     void legendKeepsClearOfTheTexts();
+    void legendKeepsClearOfTheBohrTexts();
     void pngAtDeviceResolutionWithTheLegend();
     void legendTextZoomsWithThePlotFont();
     void svgHoldsTheOperationsAsVectors();
@@ -357,6 +360,27 @@ void ExportTest::legendKeepsClearOfTheTexts() {
     QFile::remove(path);
     QCOMPARE(p.legendEntries().size(), 2);
     QCOMPARE(rec.texts.size(), 12);
+    textsShownAsDrawn(p, rec);
+}
+
+// The Bohr model writes its texts all along the top: the legend goes to the bottom edge, where the
+// plot is free.
+void ExportTest::legendKeepsClearOfTheBohrTexts() {
+    auto f = newForm();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    PlotSurface &p = *f->Picture1;
+    QVERIFY(typeInto(*f, "Text2", QStringLiteral("2")));
+    QVERIFY(typeInto(*f, "Text9", QStringLiteral("-10")));
+    PlotRecorder rec(&p);
+    QVERIFY(click(*f, "Command12"));
+    QVERIFY(p.legendEntries().size() >= 5);
+    QVERIFY(rec.texts.size() > 20);
+    textsShownAsDrawn(p, rec);
+}
+
+// Every text the recorder saw shows on the screen as the picture has it, and the legend is there.
+void ExportTest::textsShownAsDrawn(PlotSurface &p, const PlotRecorder &rec) {
     const QImage screen = shownOnScreen(p), image = rgb32(p.image());
     QVERIFY(screen != image); // the legend is there
     const QFontMetricsF metrics(p.font());

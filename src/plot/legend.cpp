@@ -38,9 +38,12 @@ QRectF boxOf(const QRectF &area, const Metrics &m, size_t count, const std::vect
         return std::any_of(keepClear.begin(), keepClear.end(),
                            [&](const QRectF &text) { return outline.intersects(text); });
     };
+    // Along the top edge from the right, then along the bottom edge.
     const double step = area.width() / 20;
-    for (QRectF box = corner; box.left() >= area.left() + m.pad; box.translate(-step, 0))
-        if (!covers(box)) return box;
+    const QPointF toBottom(0, area.bottom() - m.pad - size.height() - corner.top());
+    for (const QRectF &start : {corner, corner.translated(toBottom)})
+        for (QRectF box = start; box.left() >= area.left() + m.pad; box.translate(-step, 0))
+            if (!covers(box)) return box;
     return corner;
 }
 
