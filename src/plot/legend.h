@@ -56,7 +56,8 @@ QStringList legendLines(const std::vector<LegendEntry> &entries);
 // in the painter's units; `font` is in those units too. Where the corner would cover one of
 // `keepClear` (the texts of the picture: a loaded graph's table), the box moves left along the top
 // edge, in steps of a twentieth of the width, to the first place that covers none of them, then
-// along the bottom edge from the right; where there is none, it stays in the corner. With `colours`, each line in the colour its curve shows.
+// along the bottom edge from the right; where there is none, it stays in the corner. With
+// `colours`, each line in the colour its curve shows.
 void paintLegend(QPainter &painter, const QRectF &area, const std::vector<LegendEntry> &entries,
                  const QFont &font, double unit, const QColor &background, const QColor &textColour,
                  const std::vector<QRectF> &keepClear = {}, const PlotPalette *colours = nullptr);
