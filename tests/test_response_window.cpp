@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "core/plan_catalogue.h"
 #include "doe/contour_plot.h"
+#include "doe/response_tables.h"
 #include "doe/response_window.h"
 #include "test_support.h"
 #include "ui/zoom.h"
@@ -480,8 +481,8 @@ void ResponseWindowTest::surfaceReadout() {
         const rsm::Vec4 x = w->contour->codedAt(QPointF(at));
         QCOMPARE(x[0], 0.0);
         QCOMPARE(x[3], 0.0);
-        QVERIFY2(text.endsWith(QStringLiteral("= ") + contourNumber(rsm::predict(b, x))), qPrintable(text));
-        QVERIFY(text.startsWith(QStringLiteral("x2 = ") + contourNumber(x[1])));
+        QVERIFY2(text.endsWith(QStringLiteral("= ") + rsmNumber(rsm::predict(b, x))), qPrintable(text));
+        QVERIFY(text.startsWith(QStringLiteral("x2 = ") + rsmNumber(x[1])));
     }
     // The picture as its files get it.
     QImage image;

@@ -145,6 +145,9 @@ Int32 parseInt32(const QString &text) {
 QString formatReal(Real x) {
     return formatSignificant(x.value(), 15);
 }
+QString formatDigits(double x, int digits) {
+    return formatSignificant(x, digits);
+}
 QString formatReal32(float x) {
     return formatSignificant(double(x), 7);
 }

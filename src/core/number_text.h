@@ -16,6 +16,8 @@ Int32 parseInt32(const QString &text);
 // form (4,626E-50; 1E+15) for magnitudes below 1E-4 and from 10^digits up. -0 is written "0".
 QString formatReal(Real x);
 QString formatReal32(float x);
+// The same form with at most `digits` significant digits (the readout's 4, the analysis' 6).
+QString formatDigits(double x, int digits);
 QString formatInt(int64_t n);
 template <typename I> QString formatInt(CheckedInt<I> n) {
     return formatInt(int64_t(n.value()));

@@ -1,6 +1,7 @@
 #include "doe/contour_plot.h"
 
 #include "core/whole_file.h"
+#include "doe/response_tables.h"
 #include "plot/picture_export.h"
 #include "plot/picture_menu.h"
 #include "ui/trap.h"
@@ -10,7 +11,6 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QImage>
-#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -130,13 +130,6 @@ QString axisName(int factor) {
 
 } // namespace
 
-QString contourNumber(double x) {
-    if (!std::isfinite(x)) return QStringLiteral("—");
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(x, 'g', 6);
-}
-
 ContourPlot::ContourPlot(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("contourPlot"));
     setMouseTracking(true);
@@ -159,9 +152,9 @@ QString ContourPlot::readoutAt(QPointF position) const {
     const rsm::Vec4 x = codedAt(position);
     return QStringLiteral("x%1 = %2; x%3 = %4: %5 = %6")
         .arg(data_.xFactor + 1)
-        .arg(contourNumber(x[data_.xFactor]))
+        .arg(rsmNumber(x[data_.xFactor]))
         .arg(data_.yFactor + 1)
-        .arg(contourNumber(x[data_.yFactor]), data_.quantity, contourNumber(valueAt(x)));
+        .arg(rsmNumber(x[data_.yFactor]), data_.quantity, rsmNumber(valueAt(x)));
 }
 
 namespace {
@@ -195,7 +188,7 @@ void drawIsolines(QPainter &p, const Frame &f, const ContourData &data, const st
             p.drawLine(f.toScreen(l.p1()), f.toScreen(l.p2()));
         if (lines.empty()) continue;
         const QPointF at = f.toScreen(lines[lines.size() / 2].center());
-        const QString text = contourNumber(level);
+        const QString text = rsmNumber(level);
         p.setFont(small);
         QRectF box = QFontMetricsF(small).boundingRect(text).adjusted(-2, 0, 2, 0);
         box.moveCenter(at);
@@ -247,7 +240,7 @@ void drawAxes(QPainter &p, const Frame &f, const ContourData &data, const QRectF
     p.setFont(small);
     for (double t : {-f.range, 0.0, f.range}) {
         const QPointF bx = f.toScreen(QPointF(t, -f.range)), ly = f.toScreen(QPointF(-f.range, t));
-        const QString text = contourNumber(t);
+        const QString text = rsmNumber(t);
         p.drawText(QRectF(bx.x() - 40, bx.y() + 2, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
                    text);
         p.drawText(QRectF(ly.x() - 84, ly.y() - metrics.height() / 2, 80, metrics.height()),

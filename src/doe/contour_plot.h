@@ -53,7 +53,5 @@ class ContourPlot : public QWidget {
     ContourData data_;
 };
 
-// A number of the readout and the isolines: six significant digits in the locale's form.
-QString contourNumber(double x);
 // The picture as a PNG (twice the widget's size), SVG or PDF file's bytes.
 QByteArray contourPicture(const ContourPlot &plot, PictureFormat format);

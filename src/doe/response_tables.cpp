@@ -1,7 +1,8 @@
 #include "doe/response_tables.h"
 
+#include "core/number_text.h"
+
 #include <QHeaderView>
-#include <QLocale>
 #include <QTableWidget>
 
 #include <cmath>
@@ -32,10 +33,7 @@ QString rSquaredText(const rsm::PlanRunData &run, const rsm::FitQuality &q, doub
 
 QString rsmNumber(double x) {
     if (!std::isfinite(x)) return QStringLiteral("—");
-    if (x == 0) return QStringLiteral("0");
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(x, 'G', 6);
+    return formatDigits(x, 6);
 }
 
 QString planName(PlanType type) {

@@ -10,7 +10,8 @@
 
 class QTableWidget;
 
-// At least four significant digits in the locale's form; "—" where a figure is undefined.
+// At most six significant digits in the program's number form (formatDigits); "—" where a figure
+// is undefined. The tables, the readout of the contour and its isolines.
 QString rsmNumber(double x);
 // The name of the plan type and of the response source.
 QString planName(PlanType type);

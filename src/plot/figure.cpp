@@ -1,10 +1,10 @@
 #include "plot/figure.h"
 
+#include "core/number_text.h"
 #include "plot/picture_export.h"
 #include "plot/plot_surface.h"
 
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 
@@ -94,15 +94,13 @@ FigureAxes figureAxes(const PlotSurface &surface) {
 }
 
 QString scaleText(double scale) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    if (!(scale > 0) || !std::isfinite(scale)) return locale.toString(scale);
+    if (!(scale > 0) || !std::isfinite(scale)) return formatDigits(scale, 4);
     const int exponent = int(std::floor(std::log10(scale) + 1e-9));
-    if (exponent >= 0 && exponent <= 3) return locale.toString(scale, 'g', 4);
+    if (exponent >= 0 && exponent <= 3) return formatDigits(scale, 4);
     const double mantissa = scale / std::pow(10.0, exponent);
     const QString power = QStringLiteral("10^") + QString::number(exponent);
     if (std::abs(mantissa - 1) < 1e-9) return power;
-    return locale.toString(mantissa, 'g', 4) + QStringLiteral("·") + power;
+    return formatDigits(mantissa, 4) + QStringLiteral("·") + power;
 }
 
 QFont figureFont(const PlotSurface &surface) {

@@ -1,18 +1,14 @@
 #include "ui/readout_scale.h"
 
+#include "core/number_text.h"
 #include "core/planck_like.h"
 #include "ui/box_readers.h"
 #include "ui/main_window.h"
 
 #include <QLabel>
-#include <QLocale>
 
 QString readoutNumber(double value) {
-    if (value == 0) value = 0; // no "-0"
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(value, 'g', 4);
-    return text.replace(locale.exponential(), QStringLiteral("E"), Qt::CaseInsensitive);
+    return formatDigits(value, 4);
 }
 
 void showCriterion(MainWindow &f) {
